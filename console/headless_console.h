@@ -1,0 +1,45 @@
+#pragma once
+// A console for tests: keys come from a script, frames and bells are kept.
+
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include "console/console.h"
+
+namespace console {
+
+// Thrown by readKey when the script has no keys left, so that a test can
+// stop a screen loop and inspect what it showed.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class HeadlessConsole : public Console {
+ public:
+  HeadlessConsole() = default;
+  explicit HeadlessConsole(std::vector<int> keys) : keys_(std::move(keys)) {}
+
+  void present(const Frame& frame) override {
+    shown = frame;
+    ++presents;
+  }
+  int readKey() override {
+    if (next_ >= keys_.size()) throw KeysExhausted();
+    return keys_[next_++];
+  }
+  void bell() override { ++bells; }
+
+  void addKeys(const std::vector<int>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  std::size_t keysLeft() const { return keys_.size() - next_; }
+
+  Frame shown;  // the frame shown when the last key was read
+  int presents = 0;
+  int bells = 0;
+
+ private:
+  std::vector<int> keys_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace console

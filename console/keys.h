@@ -1,0 +1,40 @@
+#pragma once
+// Key codes delivered by every console: the character code for ordinary
+// keys, the negated PC scan code for extended keys.
+
+namespace key {
+
+constexpr int CtrlA = 1;
+constexpr int CtrlG = 7;
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int CtrlEnter = 10;
+constexpr int Enter = 13;
+constexpr int Esc = 27;
+constexpr int Space = 32;
+constexpr int CtrlBackspace = 127;
+
+constexpr int ShiftTab = -15;
+constexpr int F1 = -59;  // F1..F10 are -59..-68
+constexpr int Home = -71;
+constexpr int Up = -72;
+constexpr int PgUp = -73;
+constexpr int Left = -75;
+constexpr int Right = -77;
+constexpr int End = -79;
+constexpr int Down = -80;
+constexpr int PgDn = -81;
+constexpr int Ins = -82;
+constexpr int Del = -83;
+constexpr int ShiftF1 = -84;  // Shift-F1..Shift-F10 are -84..-93
+constexpr int CtrlF1 = -94;   // Ctrl-F1..Ctrl-F10 are -94..-103
+constexpr int AltF1 = -104;   // Alt-F1..Alt-F10 are -104..-113
+constexpr int CtrlEnd = -117;
+constexpr int CtrlHome = -119;
+
+constexpr int fn(int n) { return F1 - (n - 1); }
+constexpr int shiftFn(int n) { return ShiftF1 - (n - 1); }
+constexpr int ctrlFn(int n) { return CtrlF1 - (n - 1); }
+constexpr int altFn(int n) { return AltF1 - (n - 1); }
+
+}  // namespace key
