@@ -20,17 +20,11 @@ class HeadlessConsole : public Console {
   HeadlessConsole() = default;
   explicit HeadlessConsole(std::vector<int> keys) : keys_(std::move(keys)) {}
 
-  void present(const Frame& frame) override {
-    shown = frame;
-    ++presents;
-  }
-  int readKey() override {
-    if (next_ >= keys_.size()) throw KeysExhausted();
-    return keys_[next_++];
-  }
-  void bell() override { ++bells; }
+  void present(const Frame& frame) override;
+  int readKey() override;
+  void bell() override;
 
-  void addKeys(const std::vector<int>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void addKeys(const std::vector<int>& keys);
   std::size_t keysLeft() const { return keys_.size() - next_; }
 
   Frame shown;  // the frame shown when the last key was read

@@ -1,0 +1,150 @@
+#include "toolkit/screen.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+struct FrameChars {
+  std::uint8_t topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
+};
+
+FrameChars frameChars(int style) {
+  switch (style) {
+    case 1:
+    case 5:
+      return {218, 196, 191, 179, 192, 217};
+    case 2:
+    case 6:
+      return {201, 205, 187, 186, 200, 188};
+    case 3:
+    case 7:
+      return {214, 196, 183, 186, 211, 189};
+    case 4:
+    case 8:
+      return {213, 205, 184, 179, 212, 190};
+    default:
+      return {32, 32, 32, 32, 32, 32};
+  }
+}
+
+bool onScreen(int row, int col) { return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols; }
+
+void scrollUp(Screen& screen) {
+  auto& cells = screen.frame.cells;
+  std::copy(cells.begin() + kScreenCols, cells.end(), cells.begin());
+  std::fill(cells.end() - kScreenCols, cells.end(), console::Cell{' ', screen.textAttr});
+}
+
+void newLine(Screen& screen) {
+  screen.wrapPending = false;
+  screen.frame.cursorCol = 1;
+  if (screen.frame.cursorRow >= kScreenRows) {
+    scrollUp(screen);
+    screen.frame.cursorRow = kScreenRows;
+  } else {
+    ++screen.frame.cursorRow;
+  }
+}
+
+// Centre column of a title of the given length; a half is rounded to the
+// even neighbour so the title, its frame and its shadow stay consistent.
+int titleColumn(int length) {
+  int twice = kScreenCols - length;
+  int lower = twice / 2;
+  if (twice % 2 == 0) return lower;
+  return lower % 2 == 0 ? lower : lower + 1;
+}
+
+}  // namespace
+
+int colorAttr(int fg, int bg) { return fg + 16 * (bg % 16); }
+
+void setTextColor(Screen& screen, int fg, int bg) {
+  screen.textAttr = static_cast<std::uint8_t>(colorAttr(fg, bg));
+}
+
+void clearScreen(Screen& screen) {
+  screen.frame.cells.fill(console::Cell{' ', screen.textAttr});
+  moveCursor(screen, 1, 1);
+}
+
+void moveCursor(Screen& screen, int row, int col) {
+  screen.frame.cursorRow = row;
+  screen.frame.cursorCol = col;
+  screen.wrapPending = false;
+}
+
+void setCursorShape(Screen& screen, console::CursorShape shape) { screen.frame.cursorShape = shape; }
+
+void writeText(Screen& screen, std::string_view text) {
+  for (char c : text) {
+    if (screen.wrapPending) newLine(screen);
+    console::Frame& frame = screen.frame;
+    putCell(screen, frame.cursorRow, frame.cursorCol, static_cast<std::uint8_t>(c), screen.textAttr);
+    if (frame.cursorCol >= kScreenCols)
+      screen.wrapPending = true;
+    else
+      ++frame.cursorCol;
+  }
+}
+
+void writeLine(Screen& screen, std::string_view text) {
+  writeText(screen, text);
+  newLine(screen);
+}
+
+void writeAt(Screen& screen, int row, int col, std::string_view text, std::uint8_t attribute) {
+  moveCursor(screen, row, col);
+  screen.textAttr = attribute;
+  writeLine(screen, text);
+}
+
+void putCell(Screen& screen, int row, int col, std::uint8_t ch, std::uint8_t attribute) {
+  if (onScreen(row, col)) screen.frame.at(row, col) = console::Cell{ch, attribute};
+}
+
+void setAttribute(Screen& screen, int row, int col, std::uint8_t attribute) {
+  if (onScreen(row, col)) screen.frame.at(row, col).attr = attribute;
+}
+
+void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute,
+             int shadowAttr, int /*page*/) {
+  const FrameChars chars = frameChars(style);
+  const auto shadow = static_cast<std::uint8_t>(shadowAttr & 0xF8);
+  const auto boxAttr = static_cast<std::uint8_t>(attribute);
+  for (int row = top + 1; row <= bottom + 1; ++row)
+    for (int col = left + 2; col <= right + 2; ++col) setAttribute(screen, row, col, shadow);
+  for (int row = top; row <= bottom; ++row) {
+    std::uint8_t fill = ' ', leftCorner = chars.vertical, rightCorner = chars.vertical;
+    if (row == top) {
+      fill = chars.horizontal;
+      leftCorner = chars.topLeft;
+      rightCorner = chars.topRight;
+    } else if (row == bottom) {
+      fill = chars.horizontal;
+      leftCorner = chars.bottomLeft;
+      rightCorner = chars.bottomRight;
+    }
+    putCell(screen, row, left, leftCorner, boxAttr);
+    for (int col = left + 1; col < right; ++col) putCell(screen, row, col, fill, boxAttr);
+    putCell(screen, row, right, rightCorner, boxAttr);
+  }
+}
+
+void fillBackground(Screen& screen) {
+  setTextColor(screen, 7, 0);
+  clearScreen(screen);
+  const std::string run(kScreenCols, static_cast<char>(glyph::Shade));
+  for (int i = 0; i < kScreenRows + 1; ++i) writeText(screen, run);
+  setTextColor(screen, 15, 0);
+}
+
+void showTitle(Screen& screen, std::string_view title) {
+  clearScreen(screen);
+  fillBackground(screen);
+  const int length = static_cast<int>(title.size());
+  const int x = titleColumn(length);
+  drawBox(screen, 1, x - 2, 3, x + length + 1, 1, attr::Text, attr::Bar, 0);
+  writeAt(screen, 2, x, title, attr::Text);
+}
