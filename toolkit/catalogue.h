@@ -1,0 +1,34 @@
+#pragma once
+// The catalogue of files an editor knows, kept in a cue file, and the add,
+// delete and pick screens built on it. Both editors use it with their own
+// settings.
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/dialogs.h"
+
+struct CatalogueSettings {
+  std::string_view cueFile;        // the catalogue's own file, "zetra.cue"
+  std::string_view firstEntry;     // the one entry of a new catalogue, "zetra.ctl"
+  std::string_view title;          // heading of every catalogue dialog, "Zetra.ctl"
+  std::string_view forbiddenName;  // never added (compared trimmed, upper case), "ZETRA.CUE"
+};
+
+// Writes a new cue file holding " 1 " and the first entry.
+void createCatalogueFile(const CatalogueSettings& settings);
+// Reads the cue file. A count that is missing, not a number, below 1 or
+// larger than the lines there gives the names that are there (at most 10);
+// no name at all gives the first entry, in memory only.
+void readCatalogue(Catalogue& catalogue, const CatalogueSettings& settings);
+void writeCatalogue(const Catalogue& catalogue, const CatalogueSettings& settings);
+
+// The add screen; returns when the operator goes back to the main menu,
+// after the save question if names were added.
+void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings);
+// The delete screen, likewise.
+void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings);
+// The pick screen: the number of the entry to edit.
+int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings);
+// An entry's name as a file name: without its trailing blanks.
+std::string catalogueFileName(const Catalogue& catalogue, int entry);
