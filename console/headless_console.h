@@ -2,6 +2,7 @@
 // A console for tests: keys come from a script, frames and bells are kept.
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -25,7 +26,11 @@ class HeadlessConsole : public Console {
   void bell() override;
 
   void addKeys(const std::vector<int>& keys);
+  // Runs check when the program asks for the key after all keys added so
+  // far, with the screen then shown, so a test can look at a screen half-way.
+  void addCheck(std::function<void()> check);
   std::size_t keysLeft() const { return keys_.size() - next_; }
+  std::size_t checksLeft() const { return checks_.size() - nextCheck_; }
 
   Frame shown;  // the frame shown when the last key was read
   int presents = 0;
@@ -34,6 +39,8 @@ class HeadlessConsole : public Console {
  private:
   std::vector<int> keys_;
   std::size_t next_ = 0;
+  std::vector<std::pair<std::size_t, std::function<void()>>> checks_;
+  std::size_t nextCheck_ = 0;
 };
 
 }  // namespace console

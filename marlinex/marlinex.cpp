@@ -1,0 +1,87 @@
+#include "marlinex/marlinex.h"
+
+#include "marlinex/node_setup.h"
+#include "toolkit/files.h"
+
+namespace {
+
+enum MainMenuItem { EditFile = 1, AddFile, DeleteFile, EditNodeNumber, Quit };
+
+constexpr std::string_view kBanner = "Zetra control-file editor";
+
+void drawMainMenu(Marlinex& program) {
+  Screen& screen = program.ui.screen;
+  clearScreen(screen);
+  fillBackground(screen);
+  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Bar, 0);
+  drawBox(screen, 11, 25, 13, 53, 1, attr::Text, attr::Bar, 0);
+  writeAt(screen, 12, 27, kBanner, attr::Text);
+  writeAt(screen, 2, 31, " Marlinex 1.1 ", attr::Text);
+  drawBox(screen, 2, 2, 8, 26, 0, attr::Text, attr::Bar, 0);
+  MenuItems& items = program.ui.menuItems;
+  items[0] = " Edit an existing file ";
+  items[1] = " Add a control file    ";
+  items[2] = " Delete a control file ";
+  items[3] = " Edit node number      ";
+  items[4] = " Quit Marlinex         ";
+}
+
+bool nodeCueReadable() {
+  try {
+    readNodeCue();
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+void startUp(Marlinex& program) {
+  clearScreen(program.ui.screen);
+  program.ownNode.assign(kOwnNodeWidth, ' ');
+  if (fileExists(kControlFileCatalogue.cueFile) != 0) {
+    createCatalogueFile(kControlFileCatalogue);
+    writeNodeCue(program.ownNode);
+    runNodeSetup(program);
+  } else if (!nodeCueReadable()) {
+    writeNodeCue(program.ownNode);
+    runNodeSetup(program);
+  }
+  program.ownNode = readNodeCue();
+  splitNetNode(program.ownNode, program.addressParts);
+  readCatalogue(program.catalogue, kControlFileCatalogue);
+}
+
+void sayFarewell(Marlinex& program) {
+  Screen& screen = program.ui.screen;
+  setTextColor(screen, 15, 0);
+  clearScreen(screen);
+  writeAt(screen, 1, 1, "Thanks for using Marlinex", attr::Text);
+  program.ui.console.present(screen.frame);
+}
+
+}  // namespace
+
+void runMarlinex(Marlinex& program) {
+  startUp(program);
+  for (;;) {
+    drawMainMenu(program);
+    switch (chooseFromMenu(program.ui, 5, 2, 2)) {
+      case EditFile:
+        program.openFileName =
+            catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+        break;
+      case AddFile:
+        addCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue);
+        break;
+      case DeleteFile:
+        deleteCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue);
+        break;
+      case EditNodeNumber:
+        runNodeSetup(program);
+        break;
+      case Quit:
+        sayFarewell(program);
+        return;
+    }
+  }
+}

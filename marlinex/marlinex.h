@@ -1,0 +1,26 @@
+#pragma once
+// The program-wide state of marlinex and its top-level screens.
+
+#include <array>
+#include <string>
+
+#include "toolkit/catalogue.h"
+
+constexpr int kOwnNodeWidth = 11;
+constexpr int kAddressPartWidth = 5;
+
+constexpr CatalogueSettings kControlFileCatalogue{"zetra.cue", "zetra.ctl", "Zetra.ctl", "ZETRA.CUE"};
+constexpr std::string_view kNodeCueFile = "node.cue";
+
+struct Marlinex {
+  explicit Marlinex(console::Console& console) : ui(console) {}
+  Ui ui;
+  Catalogue catalogue;
+  std::string ownNode = std::string(kOwnNodeWidth, ' ');  // net/node, blank when not set
+  std::array<std::string, 3> addressParts{std::string(kAddressPartWidth, ' '), std::string(kAddressPartWidth, ' '),
+                                          std::string(kAddressPartWidth, ' ')};
+  std::string openFileName;  // the control file picked for editing
+};
+
+// Start-up, the main menu and its actions, until the operator quits.
+void runMarlinex(Marlinex& program);

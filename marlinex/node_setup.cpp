@@ -1,0 +1,91 @@
+#include "marlinex/node_setup.h"
+
+#include <vector>
+
+#include "toolkit/files.h"
+#include "toolkit/line_editor.h"
+
+namespace {
+
+constexpr std::string_view kNetNodeCharacters = " .0123456789";
+
+std::string fitted(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+void drawSetupScreen(Marlinex& program) {
+  Screen& screen = program.ui.screen;
+  clearScreen(screen);
+  fillBackground(screen);
+  program.ui.menuItems[0] = " Net   ";
+  program.ui.menuItems[1] = " Node  ";
+  program.ui.menuItems[2] = " Save  ";
+  drawBox(screen, 1, 6, 3, 14, 1, attr::Text, attr::Bar, 0);
+  writeAt(screen, 2, 7, " Setup ", attr::Text);
+  drawBox(screen, 4, 1, 8, 9, 1, attr::Text, attr::Bar, 0);
+  if (isBlank(program.ownNode))
+    program.addressParts.fill(std::string(kAddressPartWidth, ' '));
+  else
+    splitNetNode(program.ownNode, program.addressParts);
+  drawBox(screen, 4, 10, 8, 18, 1, attr::Text, attr::Bar, 0);
+  writeAt(screen, 5, 12, program.addressParts[0], attr::Text);
+  writeAt(screen, 6, 12, program.addressParts[1], attr::Text);
+}
+
+// Edits net (part 0) or node (part 1) until it is left, other than by Esc,
+// with something in it.
+void editPart(Marlinex& program, int part) {
+  std::string text = program.addressParts[static_cast<std::size_t>(part)];
+  const std::string mask(kAddressPartWidth, ' ');
+  while (editLine(program.ui, kNetNodeCharacters, text, mask, 5 + part, 12, attr::Backdrop, 0, 8) == 0 ||
+         isBlank(text)) {
+  }
+  program.addressParts[static_cast<std::size_t>(part)] = text;
+  program.ownNode = ownNodeText(program.addressParts[0], program.addressParts[1]);
+}
+
+}  // namespace
+
+void splitNetNode(std::string_view text, std::array<std::string, 3>& addressParts) {
+  const std::size_t slash = text.find('/');
+  std::string_view node = text;
+  addressParts[0] = std::string(kAddressPartWidth, ' ');
+  if (slash != std::string_view::npos) {
+    addressParts[0] = fitted(trimBlanks(text.substr(0, slash)), kAddressPartWidth);
+    node = text.substr(slash + 1);
+  }
+  addressParts[1] = fitted(trimBlanks(node), kAddressPartWidth);
+}
+
+std::string ownNodeText(std::string_view net, std::string_view node) {
+  return fitted(trimBlanks(net) + "/" + trimBlanks(node), kOwnNodeWidth);
+}
+
+void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCueFile, {std::string(ownNode)}); }
+
+std::string readNodeCue() {
+  const std::vector<std::string> lines = readTextLines(kNodeCueFile);
+  return fitted(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
+}
+
+void runNodeSetup(Marlinex& program) {
+  for (;;) {
+    drawSetupScreen(program);
+    const int choice = chooseFromMenu(program.ui, 3, 4, 1);
+    if (choice <= 2) {
+      editPart(program, choice - 1);
+      continue;
+    }
+    if (isBlank(program.addressParts[0]) || isBlank(program.addressParts[1])) continue;
+    // Written from the parts shown, so a hand-edited node.cue comes back canonical.
+    writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
+    program.ownNode = readNodeCue();
+    splitNetNode(program.ownNode, program.addressParts);
+    readCatalogue(program.catalogue, kControlFileCatalogue);
+    return;
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The operator's own net/node number: node.cue and the setup screen.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "marlinex/marlinex.h"
+
+// Fills address parts 1 and 2 (net, node) from a net/node text.
+void splitNetNode(std::string_view text, std::array<std::string, 3>& addressParts);
+// The 11-character own-node text of a net and a node part.
+std::string ownNodeText(std::string_view net, std::string_view node);
+
+void writeNodeCue(std::string_view ownNode);
+// The first line of node.cue, cut or padded to 11 characters.
+std::string readNodeCue();
+
+// The setup screen; it is left only by a successful save.
+void runNodeSetup(Marlinex& program);

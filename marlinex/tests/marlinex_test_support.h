@@ -1,0 +1,86 @@
+#pragma once
+// A marlinex run in a folder of its own, driven by a key script.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/headless_console.h"
+#include "marlinex/marlinex.h"
+
+class MarlinexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/marlinex_test_XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Keys for the run, and checks of the screen reached after them.
+  void feed(const std::vector<int>& keys) { console.addKeys(keys); }
+  void check(std::function<void()> check) { console.addCheck(std::move(check)); }
+
+  // Runs marlinex on the keys fed; true when it ended through Quit, false
+  // when the keys ran out first.
+  bool start() {
+    bool quit = true;
+    try {
+      runMarlinex(program);
+    } catch (const console::KeysExhausted&) {
+      quit = false;
+    }
+    EXPECT_EQ(console.checksLeft(), 0u) << "the run ended before every check";
+    return quit;
+  }
+  bool run(const std::vector<int>& keys) {
+    feed(keys);
+    return start();
+  }
+
+  static void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // A set-up folder: node 363/34 and the given catalogue names.
+  static void prepare(const std::vector<std::string>& names) {
+    put("node.cue", "363/34     \r\n");
+    std::string cue = " " + std::to_string(names.size()) + " \r\n";
+    for (const std::string& name : names) cue += name + std::string(12 - name.size(), ' ') + "\r\n";
+    put("zetra.cue", cue);
+  }
+
+  bool showsSetupScreen() const { return text(2, 7, 7) == " Setup "; }
+  bool showsMainMenu() const { return text(2, 31, 14) == " Marlinex 1.1 "; }
+
+  const console::Frame& shown() const { return console.shown; }
+  std::string text(int row, int col, int count) const {
+    std::string out;
+    for (int k = 0; k < count; ++k) out += static_cast<char>(shown().at(row, col + k).ch);
+    return out;
+  }
+  bool attrs(int row, int col, int count, std::uint8_t attribute) const {
+    for (int k = 0; k < count; ++k)
+      if (shown().at(row, col + k).attr != attribute) return false;
+    return true;
+  }
+
+  console::HeadlessConsole console;
+  Marlinex program{console};
+
+ private:
+  std::filesystem::path dir_, old_;
+};

@@ -1,0 +1,142 @@
+#include "console/keys.h"
+#include "marlinex/tests/marlinex_test_support.h"
+
+namespace {
+
+using key::Down, key::Enter, key::Esc, key::Up;
+
+const std::vector<int> kEnterNetAndNode = {Enter, '3', '6', '3', Enter, Down, Enter, '3', '4', Enter, Up, Enter};
+
+using MarlinexStartup = MarlinexTest;
+
+TEST_F(MarlinexStartup, FirstRunCreatesBothCueFilesAndAsksForTheNodeNumber) {
+  EXPECT_FALSE(run({}));
+  EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
+  EXPECT_EQ(get("node.cue"), std::string(11, ' ') + "\r\n");
+  ASSERT_TRUE(showsSetupScreen());
+  EXPECT_EQ(text(5, 2, 7), " Net   ");
+  EXPECT_EQ(text(6, 2, 7), " Node  ");
+  EXPECT_EQ(text(7, 2, 7), " Save  ");
+  EXPECT_TRUE(attrs(5, 2, 7, 0x70));
+  EXPECT_EQ(shown().at(4, 10).ch, 218);  // value box
+  EXPECT_EQ(shown().at(8, 18).ch, 217);
+  EXPECT_EQ(text(5, 12, 5), "     ");
+  EXPECT_EQ(shown().at(1, 6).ch, 218);
+  EXPECT_EQ(shown().at(3, 14).ch, 217);
+}
+
+TEST_F(MarlinexStartup, SaveIsRefusedWhileNetOrNodeIsEmpty) {
+  EXPECT_FALSE(run({Up, Enter, Enter, '3', Enter, Up, Enter}));
+  EXPECT_TRUE(showsSetupScreen());
+  EXPECT_EQ(get("node.cue"), std::string(11, ' ') + "\r\n");
+  EXPECT_EQ(text(5, 12, 5), "3    ");
+}
+
+TEST_F(MarlinexStartup, SavingNetAndNodeWritesNodeCueAndShowsTheMainMenu) {
+  EXPECT_FALSE(run(kEnterNetAndNode));
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
+  EXPECT_EQ(program.ownNode, "363/34     ");
+  ASSERT_TRUE(showsMainMenu());
+  EXPECT_EQ(program.catalogue.count, 1);
+}
+
+TEST_F(MarlinexStartup, AFieldIsLeftOnlyWithSomethingInItAndNotByEsc) {
+  // Esc and an all-blank field stay in the field; Enter then accepts what it shows.
+  EXPECT_FALSE(run({Enter, Esc, Enter, ' ', '3', '6', '3', Esc, Enter}));
+  EXPECT_EQ(text(5, 12, 5), "363  ");  // the leading blank is gone after the redraw
+  EXPECT_EQ(program.ownNode, "363/       ");
+}
+
+TEST_F(MarlinexStartup, EditingTheNetKeepsTheNode) {
+  prepare({"zetra.ctl"});
+  EXPECT_FALSE(run({Down, Down, Down, Enter, Enter, '2', key::CtrlEnd, Enter, Up, Enter}));
+  EXPECT_EQ(get("node.cue"), "2/34       \r\n");
+  EXPECT_TRUE(showsMainMenu());
+}
+
+TEST_F(MarlinexStartup, ANodeCueWithBlanksInsideIsShownAndSavedCanonically) {
+  prepare({"zetra.ctl"});
+  put("node.cue", "363  /34   \r\n");
+  feed({Up, Up, Enter});  // Edit node number
+  check([&] {
+    EXPECT_EQ(text(5, 12, 5), "363  ");
+    EXPECT_EQ(text(6, 12, 5), "34   ");
+  });
+  EXPECT_FALSE(run({Up, Enter}));
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
+}
+
+TEST_F(MarlinexStartup, LaterRunShowsTheMainMenuAtOnce) {
+  prepare({"zetra.ctl", "abc.ctl"});
+  EXPECT_FALSE(run({}));
+  ASSERT_TRUE(showsMainMenu());
+  EXPECT_EQ(program.ownNode, "363/34     ");
+  EXPECT_EQ(program.addressParts[0], "363  ");
+  EXPECT_EQ(program.addressParts[1], "34   ");
+  EXPECT_EQ(program.catalogue.count, 2);
+}
+
+TEST_F(MarlinexStartup, MissingNodeCueIsCreatedBlankAndAskedFor) {
+  put("zetra.cue", " 1 \r\nzetra.ctl\r\n");
+  EXPECT_FALSE(run({}));
+  EXPECT_TRUE(showsSetupScreen());
+  EXPECT_EQ(get("node.cue"), std::string(11, ' ') + "\r\n");
+  EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
+}
+
+TEST_F(MarlinexStartup, MainMenuScreenLayout) {
+  prepare({"zetra.ctl"});
+  EXPECT_FALSE(run({}));
+  const console::Frame& f = shown();
+  EXPECT_EQ(f.at(1, 30).ch, 218);
+  EXPECT_EQ(f.at(3, 45).ch, 217);
+  EXPECT_EQ(text(12, 27, 25), "Zetra control-file editor");
+  EXPECT_EQ(f.at(11, 25).ch, 218);
+  EXPECT_EQ(f.at(13, 53).ch, 217);
+  const char* items[] = {" Edit an existing file ", " Add a control file    ", " Delete a control file ",
+                         " Edit node number      ", " Quit Marlinex         "};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(text(3 + i, 3, 23), items[i]);
+  EXPECT_TRUE(attrs(3, 3, 23, 0x70));
+  EXPECT_TRUE(attrs(4, 3, 23, 0x0F));
+  EXPECT_EQ(f.at(2, 2).ch, 218);
+  EXPECT_EQ(f.at(8, 26).ch, 217);
+  // Shadow strips: the menu's, the title's and the banner's.
+  for (int row = 3; row <= 9; ++row) EXPECT_TRUE(attrs(row, 27, 2, 0x70)) << row;
+  EXPECT_TRUE(attrs(9, 4, 25, 0x70));
+  EXPECT_TRUE(attrs(2, 46, 2, 0x70));
+  EXPECT_TRUE(attrs(4, 32, 16, 0x70));
+  EXPECT_TRUE(attrs(14, 27, 29, 0x70));
+  EXPECT_EQ(f.at(9, 4).ch, 178);
+  // Everything else is backdrop.
+  EXPECT_EQ(f.at(10, 3), (console::Cell{178, 0x07}));
+  EXPECT_EQ(f.at(25, 80), (console::Cell{178, 0x07}));
+  EXPECT_EQ(f.at(9, 3), (console::Cell{178, 0x07}));
+}
+
+TEST_F(MarlinexStartup, EscRedrawsTheMenuAndTheSpaceBarChoosesEdit) {
+  prepare({"zetra.ctl"});
+  feed({Down, Down, Esc});
+  check([&] { EXPECT_TRUE(attrs(3, 3, 23, 0x70)); });
+  EXPECT_FALSE(run({' '}));
+  EXPECT_EQ(text(2, 8, 9), "Zetra.ctl");  // the pick list
+}
+
+TEST_F(MarlinexStartup, QuitLeavesOnlyTheFarewellLine) {
+  prepare({"zetra.ctl"});
+  EXPECT_TRUE(run({Up, Enter}));
+  EXPECT_EQ(text(1, 1, 26), "Thanks for using Marlinex ");
+  for (int row = 2; row <= 25; ++row) EXPECT_TRUE(attrs(row, 1, 80, 0x0F)) << row;
+  EXPECT_EQ(text(2, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(shown().cursorRow, 2);
+  EXPECT_EQ(shown().cursorCol, 1);
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
+}
+
+TEST_F(MarlinexStartup, FirstRunThroughToQuit) {
+  std::vector<int> keys = kEnterNetAndNode;
+  keys.insert(keys.end(), {Up, Enter});
+  EXPECT_TRUE(run(keys));
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "toolkit/catalogue.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr CatalogueSettings kSettings{"areas.cue", "areas.bbs", "Areas.bbs", "AREAS.CUE"};
+
+class CatalogueFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/catalogue_test_XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static std::string get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(CatalogueFile, NewCatalogueHoldsTheFirstEntryUnpadded) {
+  createCatalogueFile(kSettings);
+  EXPECT_EQ(get("areas.cue"), " 1 \r\nareas.bbs\r\n");
+  Catalogue catalogue;
+  readCatalogue(catalogue, kSettings);
+  ASSERT_EQ(catalogue.count, 1);
+  EXPECT_EQ(catalogue.names[0], "areas.bbs   ");
+}
+
+TEST_F(CatalogueFile, ReadingIsLenient) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> names;
+  };
+  const std::string twelve = " 12 \r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\n";
+  const Case cases[] = {
+      {" 2 \r\none\r\ntwo\r\nthree\r\n", {"one         ", "two         "}},
+      {"2\nONE\n", {"ONE         "}},                       // fewer names than the count
+      {"  3xyz\r\na\r\nb\r\nc\r\n", {"a           ", "b           ", "c           "}},
+      {twelve, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
+      {"junk\r\nx.bbs\r\ny.bbs\r\n", {"x.bbs       ", "y.bbs       "}},  // count not a number
+      {" 0 \r\nx.bbs\r\n", {"x.bbs       "}},
+      {" -1 \r\nx.bbs\r\n", {"x.bbs       "}},
+      {" 1 \r\nthirteen.long\r\n", {"thirteen.lon"}},
+      {" 1 \r\n   \r\n", {"            "}},
+      {" 3 \r\n", {"areas.bbs   "}},  // no names at all: the first entry, in memory only
+      {"", {"areas.bbs   "}},
+      {" 99999999999999999999 \r\nq\r\n", {"q           "}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream("areas.cue", std::ios::binary) << c.content;
+    Catalogue catalogue;
+    readCatalogue(catalogue, kSettings);
+    ASSERT_EQ(catalogue.count, static_cast<int>(c.names.size())) << c.content;
+    for (int i = 0; i < catalogue.count; ++i) {
+      std::string expected = c.names[static_cast<std::size_t>(i)];
+      expected.resize(12, ' ');
+      EXPECT_EQ(catalogue.names[static_cast<std::size_t>(i)], expected) << c.content;
+    }
+    EXPECT_EQ(get("areas.cue"), c.content) << "reading never writes";
+  }
+}
+
+TEST_F(CatalogueFile, WritingKeepsWholeFieldsAndOnlyTheCountedEntries) {
+  Catalogue catalogue;
+  catalogue.names = {"areas.bbs   ", "Test.BBS    ", "stale       "};
+  catalogue.count = 2;
+  writeCatalogue(catalogue, kSettings);
+  EXPECT_EQ(get("areas.cue"), " 2 \r\nareas.bbs   \r\nTest.BBS    \r\n");
+  catalogue.count = 10;
+  writeCatalogue(catalogue, kSettings);
+  EXPECT_EQ(get("areas.cue").substr(0, 6), " 10 \r\n");
+}
+
+TEST(CatalogueName, FileNameDropsOnlyTrailingBlanks) {
+  Catalogue catalogue;
+  catalogue.names[0] = " a.ctl      ";
+  catalogue.names[1] = "            ";
+  catalogue.count = 2;
+  EXPECT_EQ(catalogueFileName(catalogue, 1), " a.ctl");
+  EXPECT_EQ(catalogueFileName(catalogue, 2), "");
+}
+
+}  // namespace
