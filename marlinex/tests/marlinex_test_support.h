@@ -2,30 +2,17 @@
 // A marlinex run in a folder of its own, driven by a key script.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/headless_console.h"
 #include "marlinex/marlinex.h"
+#include "toolkit/tests/temp_folder.h"
 
-class MarlinexTest : public ::testing::Test {
+class MarlinexTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/marlinex_test_XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
 
   // Keys for the run, and checks of the screen reached after them.
   void feed(const std::vector<int>& keys) { console.addKeys(keys); }
@@ -48,13 +35,6 @@ class MarlinexTest : public ::testing::Test {
     return start();
   }
 
-  static void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // A set-up folder: node 363/34 and the given catalogue names.
   static void prepare(const std::vector<std::string>& names) {
     put("node.cue", "363/34     \r\n");
@@ -80,7 +60,4 @@ class MarlinexTest : public ::testing::Test {
 
   console::HeadlessConsole console;
   Marlinex program{console};
-
- private:
-  std::filesystem::path dir_, old_;
 };

@@ -1,34 +1,16 @@
 #include "toolkit/catalogue.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "toolkit/tests/temp_folder.h"
 
 namespace {
 
 constexpr CatalogueSettings kSettings{"areas.cue", "areas.bbs", "Areas.bbs", "AREAS.CUE"};
 
-class CatalogueFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/catalogue_test_XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  static std::string get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::filesystem::path dir_, old_;
-};
+using CatalogueFile = TempFolderTest;
 
 TEST_F(CatalogueFile, NewCatalogueHoldsTheFirstEntryUnpadded) {
   createCatalogueFile(kSettings);

@@ -1,5 +1,7 @@
 #include "toolkit/files.h"
 
+#include "toolkit/tests/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,35 +10,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/files_test_XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   static int entryCount() { return static_cast<int>(std::distance(fs::directory_iterator("."), {})); }
-
-  fs::path dir_, old_;
 };
 
 TEST_F(FilesTest, ExistenceFollowsTheDosNameRule) {
