@@ -1,0 +1,107 @@
+#pragma once
+// The console of the editors on a real terminal: raw keys from the tty,
+// frames drawn with the renderer on the terminal's own screen (not the
+// alternate screen, so that the last frame stays when the program ends).
+//
+// The terminal gets its modes back on every way out: destruction, restore(),
+// SIGTERM, SIGHUP, SIGQUIT, SIGINT (restored, then the signal ends the
+// program as it would have), crash signals and std::terminate. SIGTSTP
+// restores and stops; on SIGCONT the modes come back and the screen is
+// repainted. Only one TerminalConsole may exist at a time.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/renderer.h"
+
+namespace console {
+
+// Standard input and output are not a terminal. what() is a message for the
+// one line the program prints before it ends with status 2.
+struct NoTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class TerminalFamily : std::uint8_t { Xterm, Rxvt, Linux };
+
+// From $TERM: "linux" is the Linux console, "rxvt..." rxvt and urxvt, and
+// everything else (xterm, VTE, kitty, tmux, screen, ...) speaks xterm.
+TerminalFamily terminalFamily(std::string_view term);
+
+// Unicode glyphs when the locale (LC_ALL, else LC_CTYPE, else LANG) is a
+// UTF-8 one, ASCII look-alikes otherwise.
+GlyphMode glyphModeForLocale(std::string_view locale);
+
+class TerminalConsole final : public Console {
+ public:
+  // The smallest terminal the editors work on: 80 columns, 23 rows.
+  static constexpr int kMinCols = kCols;
+  static constexpr int kMinRows = 23;
+
+  // Takes over the terminal on standard input and output. Throws NoTerminal
+  // when they are not a terminal.
+  static std::unique_ptr<TerminalConsole> open();
+
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void present(const Frame& frame) override;
+  // Waits for a key. A terminal smaller than kMinCols x kMinRows shows a
+  // notice instead of the frame and holds the keys until it is large enough;
+  // Ctrl-C there restores the terminal and ends the program with status 130.
+  int readKey() override;
+  void bell() override;
+
+  // Gives the terminal back: default colours and cursor shape, visible
+  // cursor, autowrap, keyboard modes, the tty settings; the last frame stays
+  // on screen with the cursor at the frame's cursor. Safe to call more than
+  // once; the console draws and reads nothing afterwards.
+  void restore();
+
+ private:
+  static constexpr std::size_t kHeldKeys = 32;
+
+  TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, int wakeRead);
+
+  void start();
+  void sendSetup();
+  void detectKittyKeyboard();
+  void applySize();
+  void repaint(std::string& out);
+  void showNotice(std::string& out);
+  void serviceSignals();
+  void waitForInput();
+  void readInput();
+  void hold(int key);
+  int takeHeld();
+  [[noreturn]] void quitFromNotice();
+  [[noreturn]] void hangUp();
+  void send(std::string_view bytes) const;
+
+  termios original_;
+  TerminalFamily family_;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  int wakeRead_;
+  Frame last_;
+  bool presented_ = false;
+  bool finished_ = false;
+  bool kitty_ = false;
+  int rows_ = 24;
+  int cols_ = 80;
+  bool tooSmall_ = false;
+  std::array<int, kHeldKeys> held_{};
+  std::size_t heldCount_ = 0;
+  std::chrono::steady_clock::time_point escDeadline_{};
+};
+
+}  // namespace console

@@ -1,0 +1,193 @@
+"""The terminal console on a real terminal: keys as tmux sends them, the
+frame's cells and colours, and the terminal given back on every way out."""
+
+import signal
+import subprocess
+import tempfile
+import unittest
+
+import tmuxlib
+
+BACKDROP = 0x07
+TEXT = 0x0F
+BAR = 0x70
+
+# (tmux send-keys names, or ("hex", bytes) / ("text", literal); the code keyecho shows)
+KEYS = [
+    (["Up"], -72),
+    (["Down"], -80),
+    (["Home"], -71),
+    (["End"], -79),
+    (["NPage"], -81),
+    (["PPage"], -73),
+    (["IC"], -82),
+    (["DC"], -83),
+    (["F1"], -59),
+    (["F10"], -68),
+    (["S-F1"], -84),
+    (["C-F1"], -94),
+    (["M-F1"], -104),
+    (["BTab"], -15),
+    (["C-Home"], -119),
+    (["C-End"], -117),
+    (["BSpace"], 8),  # the pane's erase character is DEL
+    (["C-h"], 127),   # so ^H is Ctrl-Backspace
+    (["Enter"], 13),
+    (["Escape"], 27),  # alone, after the Esc wait
+    (["a"], 97),
+    (("text", "é"), 0x82),
+    (("hex", "1b 5b 5b 41"), -59),           # Linux console F1
+    (("hex", "1b 4f 42"), -80),              # application-mode Down
+    (("hex", "1b 5b 37 7e"), -71),           # rxvt Home
+    (("hex", "1b 5b 31 33 3b 35 75"), 10),   # kitty Ctrl-Enter
+    (("hex", "1b 5b 31 3b 35 44"), -115),    # Ctrl-Left
+]
+
+
+def key_line(count, code):
+    return "Key %d: %d " % (count, code)
+
+
+class KeyEcho(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory(prefix="keyecho-")
+        self.addCleanup(folder.cleanup)
+        self.session = tmuxlib.Session([tmuxlib.binary("keyecho")], cwd=folder.name)
+        self.addCleanup(self.session.close)
+        self.session.wait_for("Key 0: none")
+
+    def send(self, keys):
+        if isinstance(keys, tuple) and keys[0] == "hex":
+            self.session.send_hex(keys[1])
+        elif isinstance(keys, tuple):
+            self.session.send_text(keys[1])
+        else:
+            self.session.send_keys(*keys)
+
+    def assert_cell(self, row, col, ch, attribute):
+        cell = self.session.cell(row, col)
+        self.assertEqual((cell.ch, tmuxlib.Session.attribute(cell)), (ch, attribute), "cell %d,%d" % (row, col))
+
+    def assert_restored(self):
+        self.assertTrue(self.session.cursor_visible(), "cursor hidden after the program ended")
+        self.assertEqual(self.session.display("#{wrap_flag}"), "1", "autowrap still off")
+
+    def quit(self):
+        self.session.send_keys("Escape")
+        self.session.send_keys("Escape")
+        return self.session.wait_exit()
+
+    def test_frame_cells_and_colours(self):
+        self.assert_cell(1, 1, "▓", BACKDROP)
+        self.assert_cell(3, 10, "┌", TEXT)
+        self.assert_cell(3, 40, "─", TEXT)
+        self.assert_cell(7, 70, "│", TEXT)
+        self.assert_cell(12, 70, "┘", TEXT)
+        self.assert_cell(6, 12, "K", BAR)
+        self.assert_cell(13, 12, "▓", BAR)   # shadow under the box
+        self.assert_cell(4, 72, "▓", BAR)    # shadow right of it
+        self.assert_cell(13, 73, "▓", BACKDROP)
+        self.assertEqual(self.session.cursor(), (6, 42))
+        self.assertTrue(self.session.cursor_visible())
+        self.assertEqual(self.session.display("#{wrap_flag}"), "0")
+
+    def test_keys_arrive_as_key_codes(self):
+        for count, (keys, code) in enumerate(KEYS, start=1):
+            with self.subTest(keys=keys):
+                self.send(keys)
+                self.session.wait_for(key_line(count, code))
+        self.assertEqual(self.quit(), 0)
+
+    def test_quitting_leaves_the_last_frame_and_gives_the_terminal_back(self):
+        self.assertEqual(self.quit(), 0)
+        screen = self.session.screen()
+        self.assertEqual(screen[0].rstrip(), "keyecho: bye")
+        self.assertEqual("".join(screen[1:]).strip(), "")
+        self.assert_cell(1, 1, "k", BACKDROP)
+        self.assertEqual(self.session.cursor(), (2, 1))
+        self.assert_restored()
+
+    def test_sigterm_restores_and_ends_by_the_signal(self):
+        self.session.kill(signal.SIGTERM)
+        self.assertEqual(self.session.wait_exit(), 128 + signal.SIGTERM)
+        self.assert_cell(3, 10, "┌", TEXT)
+        self.assertEqual(self.session.cursor(), (6, 42))
+        self.assert_restored()
+
+    def test_crash_signal_restores(self):
+        self.session.kill(signal.SIGSEGV)
+        self.assertNotEqual(self.session.wait_exit(), 0)  # 139, or 1 from a sanitizer's report
+        self.assert_restored()
+
+    def test_suspend_gives_the_terminal_back_and_continue_repaints(self):
+        self.session.kill(signal.SIGTSTP)
+        self.session.wait_for(lambda s: s.cursor_visible() and s.display("#{wrap_flag}") == "1",
+                              what="modes given back on SIGTSTP")
+        self.session.tmux("send-keys", "-R", "-t", "0")  # the pane is reset and cleared meanwhile
+        self.session.wait_for(lambda s: s.cell(3, 10).ch == " ", what="cleared pane")
+        self.session.kill(signal.SIGCONT)
+        self.session.wait_for(lambda s: s.cell(3, 10).ch == "┌" and s.display("#{wrap_flag}") == "0",
+                              what="raw mode and repaint after SIGCONT")
+        self.session.send_keys("Up")
+        self.session.wait_for(key_line(1, -72))
+        self.assertEqual(self.quit(), 0)
+
+    def test_resize_repaints(self):
+        self.session.resize(100, 30)
+        self.session.wait_for(lambda s: s.cell(3, 10).ch == "┌" and s.cell(1, 81).ch == " ",
+                              what="frame on the larger window")
+        self.assert_cell(13, 12, "▓", BAR)
+        self.session.resize(80, 23)
+        self.session.wait_for(lambda s: s.cell(23, 80).ch == "▓", what="frame on 23 rows")
+        self.session.send_keys("Down")
+        self.session.wait_for(key_line(1, -80))
+        self.assertEqual(self.quit(), 0)
+
+    def test_too_small_holds_keys_until_large_enough(self):
+        self.session.resize(60, 20)
+        self.session.wait_for("needs 80x23, has 60x20")
+        self.session.send_keys("Down", "Up")
+        self.session.resize(80, 25)
+        self.session.wait_for(key_line(2, -72))
+        self.assert_cell(3, 10, "┌", TEXT)
+        self.assertEqual(self.quit(), 0)
+
+    def test_ctrl_c_on_the_notice_ends_without_saving(self):
+        self.session.resize(70, 25)
+        self.session.wait_for("needs 80x23, has 70x25")
+        self.session.send_keys("C-c")
+        self.assertEqual(self.session.wait_exit(), 130)
+        self.assert_restored()
+
+    def test_ctrl_c_is_an_ordinary_key(self):
+        self.session.send_keys("C-c")
+        self.session.wait_for(key_line(1, 3))
+        self.assertEqual(self.quit(), 0)
+
+
+class AsciiLocale(unittest.TestCase):
+    def test_box_and_shade_as_ascii_look_alikes(self):
+        with tempfile.TemporaryDirectory(prefix="keyecho-") as folder, \
+                tmuxlib.Session([tmuxlib.binary("keyecho")], cwd=folder, locale="C") as session:
+            session.wait_for("Key 0: none")
+            screen = session.screen()
+            self.assertEqual(screen[0], "#" * 80)
+            self.assertEqual(screen[2][9:12], "+--")
+            self.assertEqual(screen[3][9], "|")
+            self.assertEqual(session.attribute(session.cell(13, 12)), BAR)
+            session.send_keys("Escape")
+            session.send_keys("Escape")
+            self.assertEqual(session.wait_exit(), 0)
+
+
+class NoTerminal(unittest.TestCase):
+    def test_without_a_terminal_one_line_and_status_2(self):
+        result = subprocess.run([tmuxlib.binary("keyecho")], stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(result.stderr, "keyecho: needs a terminal on standard input and output\n")
+
+
+if __name__ == "__main__":
+    tmuxlib.main()
