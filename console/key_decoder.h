@@ -1,0 +1,117 @@
+#pragma once
+// Turns the bytes a terminal sends into key codes (console/keys.h). It does
+// no I/O and keeps no clock: the caller reads the terminal, and when bytes
+// are held that may still grow into a longer sequence it waits
+// kEscTimeoutMs and then calls timeout().
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace console {
+
+struct DecoderOptions {
+  // The tty's VERASE byte: this byte is Backspace (8), the other of 0x08 and
+  // 0x7F is Ctrl-Backspace (127). Any other value counts as 0x7F.
+  unsigned char erase = 0x7F;
+  // Linux console and rxvt: CSI 23~ 24~ 25~ 26~ 28~ 29~ 31~..34~ are
+  // Shift-F1..Shift-F10 (and so F11 and F12 read as Shift-F1 and Shift-F2).
+  bool vtShiftFunctionKeys = false;
+};
+
+// The escape sequence being read: its introducer and, for CSI and SS3, the
+// parameters as numbers (0 where a parameter is empty).
+struct EscapeSequence {
+  static constexpr int kMaxParams = 4;
+  static constexpr int kMaxSubParams = 3;
+  static constexpr int kMaxValue = 1'000'000;
+
+  unsigned char introducer = 0;  // '[', 'O', or the byte that opened a string
+  bool alt = false;              // came after an extra ESC
+  bool body = false;             // a byte followed the introducer
+  int values[kMaxParams][kMaxSubParams] = {};
+  int count = 0;     // parameters begun, empty ones between separators included
+  int subIndex = 0;  // sub-parameter being read in the last parameter
+  bool separators = false;
+  unsigned char marker = 0;        // first of < = > ? seen
+  unsigned char intermediate = 0;  // first byte of 0x20..0x2F seen
+
+  int value(int param, int sub) const {
+    return param < kMaxParams && sub < kMaxSubParams ? values[param][sub] : 0;
+  }
+};
+
+class KeyDecoder {
+ public:
+  static constexpr int kEscTimeoutMs = 25;
+
+  explicit KeyDecoder(DecoderOptions options = {});
+
+  // Appends bytes as read from the terminal.
+  void feed(const unsigned char* data, std::size_t size);
+  // The next complete key code, or nullopt when no complete key is held.
+  std::optional<int> next();
+  // Bytes are held that may still become a longer sequence.
+  bool pending() const;
+  // No more bytes came in time: resolves what is held. A lone ESC is Esc;
+  // ESC then '[' typed slowly is Esc followed by '['.
+  void timeout();
+
+  // A "CSI ? flags u" reply was swallowed: the kitty keyboard protocol is there.
+  bool sawKittyFlagsReply() const { return sawKittyFlags_; }
+  // A primary device attributes reply "CSI ? ... c" was swallowed.
+  bool sawDeviceAttributes() const { return sawDeviceAttributes_; }
+
+ private:
+  enum class State : std::uint8_t {
+    Ground,
+    Esc,              // after ESC
+    EscEsc,           // after ESC ESC: Esc, unless a CSI or SS3 follows (then Alt+key)
+    Csi,              // parameters of ESC [
+    CsiIntermediate,  // intermediates of ESC [, up to the final byte
+    LinuxFunctionKey, // after ESC [ [: exactly one more byte
+    Ss3,              // after ESC O
+    String,           // DCS, OSC or APC body, up to BEL or ST
+    StringEsc,        // ESC inside a string: ST if '\' follows
+    Utf8,             // continuation bytes of a UTF-8 character
+  };
+
+  // A UTF-8 character being read.
+  struct Utf8Char {
+    std::uint32_t codePoint = 0;
+    int remaining = 0;
+    unsigned char low = 0x80;   // range allowed for the next byte
+    unsigned char high = 0xBF;
+    bool alt = false;
+  };
+
+  // Each returns false when the byte does not belong to the current state;
+  // the state has then been changed and the byte is offered again.
+  bool consume(unsigned char byte);
+  bool inGround(unsigned char byte);
+  bool afterEsc(unsigned char byte);
+  bool afterEscEsc(unsigned char byte);
+  bool inCsi(unsigned char byte);
+  bool inCsiIntermediate(unsigned char byte);
+  bool inLinuxFunctionKey(unsigned char byte);
+  bool inSs3(unsigned char byte);
+  bool inString(unsigned char byte);
+  bool inStringEsc(unsigned char byte);
+  bool inUtf8(unsigned char byte);
+
+  void begin(State state, unsigned char introducer, bool alt);
+  void beginUtf8(unsigned char lead, bool alt);
+  void finishCsi(unsigned char final);
+  void emit(int code);
+
+  DecoderOptions options_;
+  State state_ = State::Ground;
+  EscapeSequence sequence_;
+  Utf8Char utf8_;
+  std::deque<int> keys_;
+  bool sawKittyFlags_ = false;
+  bool sawDeviceAttributes_ = false;
+};
+
+}  // namespace console
