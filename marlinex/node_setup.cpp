@@ -2,20 +2,13 @@
 
 #include <vector>
 
+#include "toolkit/fields.h"
 #include "toolkit/files.h"
 #include "toolkit/line_editor.h"
 
 namespace {
 
 constexpr std::string_view kNetNodeCharacters = " .0123456789";
-
-std::string fitted(std::string_view text, std::size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
-  return field;
-}
-
-bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 void drawSetupScreen(Marlinex& program) {
   Screen& screen = program.ui.screen;
@@ -55,21 +48,21 @@ void splitNetNode(std::string_view text, std::array<std::string, 3>& addressPart
   std::string_view node = text;
   addressParts[0] = std::string(kAddressPartWidth, ' ');
   if (slash != std::string_view::npos) {
-    addressParts[0] = fitted(trimBlanks(text.substr(0, slash)), kAddressPartWidth);
+    addressParts[0] = fixedWidth(trimBlanks(text.substr(0, slash)), kAddressPartWidth);
     node = text.substr(slash + 1);
   }
-  addressParts[1] = fitted(trimBlanks(node), kAddressPartWidth);
+  addressParts[1] = fixedWidth(trimBlanks(node), kAddressPartWidth);
 }
 
 std::string ownNodeText(std::string_view net, std::string_view node) {
-  return fitted(trimBlanks(net) + "/" + trimBlanks(node), kOwnNodeWidth);
+  return fixedWidth(trimBlanks(net) + "/" + trimBlanks(node), kOwnNodeWidth);
 }
 
 void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCueFile, {std::string(ownNode)}); }
 
 std::string readNodeCue() {
   const std::vector<std::string> lines = readTextLines(kNodeCueFile);
-  return fitted(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
+  return fixedWidth(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
 }
 
 void runNodeSetup(Marlinex& program) {

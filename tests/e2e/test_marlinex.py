@@ -1,0 +1,100 @@
+"""marlinex in tmux at 80 x 25: the first run through to Quit, and the catalogue on disk."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import tmuxlib
+from tmuxlib import Session
+
+BAR, TEXT, BACKDROP = 0x70, 0x0F, 0x07
+
+
+def row_attributes(session, row, first, last):
+    cells = session.cells()[row - 1]
+    return {Session.attribute(cells[col - 1]) for col in range(first, last + 1)}
+
+
+class MarlinexEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="marlinex-e2e-")
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def start(self):
+        session = Session([tmuxlib.binary("marlinex")], cwd=self.folder)
+        self.addCleanup(session.close)
+        return session
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def test_first_run_adding_a_file_and_quitting(self):
+        s = self.start()
+        s.wait_for(" Setup ")
+        self.assertEqual(self.read("zetra.cue"), b" 1 \r\nzetra.ctl\r\n")
+        self.assertEqual(self.read("node.cue"), b" " * 11 + b"\r\n")
+
+        s.send_keys("Enter")
+        s.wait_for(lambda s: row_attributes(s, 5, 12, 16) == {BAR}, what="the net field")
+        s.send_text("363")
+        s.send_keys("Enter", "Down", "Enter")
+        s.wait_for(lambda s: row_attributes(s, 6, 12, 16) == {BAR}, what="the node field")
+        s.send_text("34")
+        s.send_keys("Enter", "Up", "Enter")
+        s.wait_for(" Marlinex 1.1 ")
+        self.assertEqual(self.read("node.cue"), b"363/34     \r\n")
+
+        screen = s.screen()
+        self.assertEqual(screen[2][2:25], " Edit an existing file ")
+        self.assertEqual(row_attributes(s, 3, 3, 25), {BAR})
+        self.assertEqual(row_attributes(s, 4, 3, 25), {TEXT})
+        self.assertEqual(s.cell(9, 4), tmuxlib.Cell("▓", 0, 7))  # the menu's shadow
+        self.assertEqual(s.cell(25, 80), tmuxlib.Cell("▓", 7, 0))
+        self.assertEqual(s.cell(2, 2).ch, "┌")
+
+        s.send_keys("Down")
+        s.wait_for(lambda s: row_attributes(s, 4, 3, 25) == {BAR}, what="the bar on item 2")
+        self.assertEqual(row_attributes(s, 3, 3, 25), {TEXT})
+        s.send_keys("Enter", "Enter")
+        s.wait_for(lambda s: s.screen()[5][29:35] == "(B) - ", what="the name field")
+        s.send_text("abc.ctl")
+        s.send_keys("Enter")
+        s.wait_for("(B) -      abc.ctl")
+        s.send_keys("Down", "Enter")
+        s.wait_for("Save changes?")
+        s.send_keys("Enter")
+        s.wait_for(" Marlinex 1.1 ")
+        self.assertEqual(self.read("zetra.cue"), b" 2 \r\nzetra.ctl   \r\nabc.ctl     \r\n")
+
+        s.send_keys("Up", "Enter")
+        self.assertEqual(s.wait_exit(), 0)
+        screen = s.screen()
+        self.assertEqual(screen[0].rstrip(), "Thanks for using Marlinex")
+        self.assertTrue(all(not line.strip() for line in screen[1:]))
+        self.assertEqual(s.cursor(), (2, 1))
+        self.assertTrue(s.cursor_visible())
+
+    def test_later_run_shows_the_main_menu_and_esc_keeps_it(self):
+        with open(os.path.join(self.folder, "ZETRA.CUE"), "wb") as f:
+            f.write(b" 1 \r\nzetra.ctl   \r\n")
+        with open(os.path.join(self.folder, "Node.Cue"), "wb") as f:
+            f.write(b"363/34     \r\n")
+        s = self.start()
+        s.wait_for(" Marlinex 1.1 ")
+        s.send_keys("Down", "Down")
+        s.wait_for(lambda s: row_attributes(s, 5, 3, 25) == {BAR}, what="the bar on item 3")
+        s.send_keys("Escape")
+        s.wait_for(lambda s: row_attributes(s, 3, 3, 25) == {BAR}, what="the bar back on item 1")
+        s.send_keys("Space")
+        s.wait_for(" (A) -    zetra.ctl ")
+        s.send_keys("Enter")
+        s.wait_for(" Marlinex 1.1 ")
+        s.send_keys("End", "Enter")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE"])
+
+
+if __name__ == "__main__":
+    tmuxlib.main()
