@@ -1,0 +1,58 @@
+#pragma once
+// The core shared by the area-list converters: each reads the counted area
+// names of a BBS program's binary configuration file and writes one area
+// line per named board into a new area file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/plain_console.h"
+
+constexpr int kConverterBoards = 200;
+constexpr std::size_t kMaxOutputNameLength = 12;
+
+// What one converter reads and says. Board b's record starts at
+// firstRecordOffset + recordSize * (b - 1): a length byte, then a name
+// field of nameWidth bytes.
+struct ConverterDescription {
+  std::string_view programName;  // as it appears in error lines
+  std::string_view inputName;
+  std::size_t firstRecordOffset;
+  std::size_t recordSize;
+  std::size_t nameWidth;
+  std::string_view syntaxLine;
+  std::string_view missingInputLine;
+  std::string_view firstLine;  // written before the area lines; none when empty
+};
+
+inline constexpr ConverterDescription kMessagesRaConverter{
+    "dpw", "messages.ra", 0, 128, 40, "Syntax : DPW Filename.ext", "Messages.ra not found.", ""};
+
+inline constexpr ConverterDescription kConfigBbsConverter{
+    "dpx", "config.bbs", 1911, 39, 16, "Syntax : DPX Filename.ext", "Config.bbs not found.", ";"};
+
+// The first min(length, field width) characters of the field.
+std::string countedText(std::uint8_t length, std::string_view field);
+
+// The name with each blank replaced by "_".
+std::string makeEchoTag(std::string_view name);
+
+// The board number right-aligned in three columns, a blank and the tag.
+std::string formatAreaLine(int board, std::string_view echoTag);
+
+// The command tail without its leading blanks and with a-z upper-cased;
+// trailing and inner blanks stay.
+std::string takeOutputName(std::string_view commandTail);
+
+// The lines of the area file for the input's bytes; bytes past the end of
+// the input read as zero.
+std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view input);
+
+// The whole run: checks, overwrite question, conversion and closing line.
+// Returns the exit status: 0 when the file was created, 1 when a check
+// stopped the run or a file could not be read or written.
+int runConverter(const ConverterDescription& converter, std::string_view commandTail,
+                 console::LineConsole& console);

@@ -1,0 +1,331 @@
+#include "converters/converter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/command_tail.h"
+#include "console/keys.h"
+#include "tagsmith/area_file.h"
+#include "toolkit/tests/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keys from a script, everything written kept in one transcript; a clear
+// shows as "<clear>". The end of the script is the end of input.
+class ScriptedConsole : public console::LineConsole {
+ public:
+  explicit ScriptedConsole(std::vector<int> keys = {}) : keys_(std::move(keys)) {}
+
+  void clearScreen() override { transcript += "<clear>"; }
+  void writeText(std::string_view text) override { transcript += text; }
+  void writeLine(std::string_view text) override {
+    transcript += text;
+    transcript += '\n';
+  }
+  void writeError(std::string_view text) override {
+    errors += text;
+    errors += '\n';
+  }
+  std::optional<int> readKey() override {
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+  }
+  std::size_t keysRead() const { return next_; }
+
+  std::string transcript;
+  std::string errors;
+
+ private:
+  std::vector<int> keys_;
+  std::size_t next_ = 0;
+};
+
+// Puts a length byte and name bytes into board's record, growing the file
+// with zeros as needed.
+void putName(std::string& file, const ConverterDescription& converter, int board, std::uint8_t length,
+             std::string_view name) {
+  std::size_t offset = converter.firstRecordOffset + converter.recordSize * static_cast<std::size_t>(board - 1);
+  if (file.size() < offset + 1 + name.size()) file.resize(offset + 1 + name.size(), '\0');
+  file[offset] = static_cast<char>(length);
+  file.replace(offset + 1, name.size(), name);
+}
+
+void putName(std::string& file, const ConverterDescription& converter, int board, std::string_view name) {
+  putName(file, converter, board, static_cast<std::uint8_t>(name.size()), name);
+}
+
+// A file holding every record of the 200 boards.
+std::string wholeTable(const ConverterDescription& converter) {
+  return std::string(converter.firstRecordOffset + converter.recordSize * kConverterBoards, '\0');
+}
+
+TEST(ConverterParts, CountedTextTakesAtMostTheFieldWidth) {
+  const std::string field = "ABCDEFGHIJKLMNOP";
+  EXPECT_EQ(countedText(0, field), "");
+  EXPECT_EQ(countedText(3, field), "ABC");
+  EXPECT_EQ(countedText(16, field), field);
+  EXPECT_EQ(countedText(17, field), field);
+  EXPECT_EQ(countedText(255, field), field);
+}
+
+TEST(ConverterParts, EchoTagKeepsBlankPositionsAsUnderscores) {
+  EXPECT_EQ(makeEchoTag("My  Area "), "My__Area_");
+  EXPECT_EQ(makeEchoTag("Caf\x82\t1"), "Caf\x82\t1");
+  EXPECT_EQ(makeEchoTag(""), "");
+}
+
+TEST(ConverterParts, AreaLineRightAlignsTheBoardInThreeColumns) {
+  EXPECT_EQ(formatAreaLine(1, "WIZARD"), "  1 WIZARD");
+  EXPECT_EQ(formatAreaLine(9, "T"), "  9 T");
+  EXPECT_EQ(formatAreaLine(10, "T"), " 10 T");
+  EXPECT_EQ(formatAreaLine(99, "T"), " 99 T");
+  EXPECT_EQ(formatAreaLine(100, "T"), "100 T");
+  EXPECT_EQ(formatAreaLine(200, "NETMAIL"), "200 NETMAIL");
+}
+
+TEST(ConverterParts, OutputNameDropsLeadingBlanksAndUpperCasesAsciiLetters) {
+  EXPECT_EQ(takeOutputName("areas.bbs"), "AREAS.BBS");
+  EXPECT_EQ(takeOutputName("  areas.bbs"), "AREAS.BBS");
+  EXPECT_EQ(takeOutputName("areas.bbs  "), "AREAS.BBS  ");
+  EXPECT_EQ(takeOutputName("a b"), "A B");
+  EXPECT_EQ(takeOutputName("sub/\x82z.bbs"), "SUB/\x82Z.BBS");
+  EXPECT_EQ(takeOutputName("   "), "");
+  EXPECT_EQ(takeOutputName(""), "");
+}
+
+TEST(ConverterParts, CommandTailJoinsTheArgumentsBySingleBlanks) {
+  const char* none[] = {"dpw"};
+  const char* one[] = {"dpw", "areas.bbs"};
+  const char* several[] = {"dpw", "  a", "b  c", "d "};
+  const char* empty[] = {"dpw", ""};
+  EXPECT_EQ(console::commandTail(1, none), "");
+  EXPECT_EQ(console::commandTail(2, one), "areas.bbs");
+  EXPECT_EQ(console::commandTail(4, several), "  a b  c d ");
+  EXPECT_EQ(takeOutputName(console::commandTail(4, several)), "A B  C D ");
+  EXPECT_EQ(console::commandTail(2, empty), "");
+}
+
+TEST(ConvertAreas, MessagesRaGivesOneLinePerNamedBoardInOrder) {
+  std::string file = wholeTable(kMessagesRaConverter);
+  putName(file, kMessagesRaConverter, 200, "NETMAIL");
+  putName(file, kMessagesRaConverter, 1, "WIZARD");
+  putName(file, kMessagesRaConverter, 9, "Nine lives ");
+  putName(file, kMessagesRaConverter, 10, "Caf\x82 \xff");
+  putName(file, kMessagesRaConverter, 99, 0, "UNUSED BUT FILLED");
+  putName(file, kMessagesRaConverter, 100, 200, std::string(40, 'L') + "SPILL");
+  putName(file, kMessagesRaConverter, 150, "A name longer than twenty");
+  EXPECT_EQ(convertAreas(kMessagesRaConverter, file),
+            (std::vector<std::string>{"  1 WIZARD", "  9 Nine_lives_", " 10 Caf\x82_\xff", "100 " + std::string(40, 'L'),
+                                      "150 A_name_longer_than_twenty", "200 NETMAIL"}));
+}
+
+TEST(ConvertAreas, ShortOrEmptyMessagesRaReadsAsZeros) {
+  std::string tenRecords(128 * 10, '\0');
+  putName(tenRecords, kMessagesRaConverter, 10, "TENTH");
+  EXPECT_EQ(convertAreas(kMessagesRaConverter, tenRecords), (std::vector<std::string>{" 10 TENTH"}));
+
+  // Ends inside the name: the missing bytes count as zeros.
+  std::string cut = tenRecords + std::string(1, '\x05') + "AB";
+  EXPECT_EQ(convertAreas(kMessagesRaConverter, cut),
+            (std::vector<std::string>{" 10 TENTH", std::string(" 11 AB\0\0\0", 9)}));
+
+  EXPECT_TRUE(convertAreas(kMessagesRaConverter, "").empty());
+}
+
+TEST(ConvertAreas, ConfigBbsStartsAtOffset1911AfterTheCommentLine) {
+  std::string file(1911, 'x');  // nothing before the table is read
+  file += '\x06';
+  file += "WIZARD";
+  EXPECT_EQ(file.size(), 1918u);
+  putName(file, kConfigBbsConverter, 2, 30, std::string(16, 'S') + "TAIL");
+  putName(file, kConfigBbsConverter, 200, "Last board");
+  EXPECT_EQ(file.size(), 1911u + 39 * 199 + 11);
+  EXPECT_EQ(convertAreas(kConfigBbsConverter, file),
+            (std::vector<std::string>{";", "  1 WIZARD", "  2 " + std::string(16, 'S'), "200 Last_board"}));
+  EXPECT_EQ(convertAreas(kConfigBbsConverter, file)[2].size(), 20u);
+}
+
+TEST(ConvertAreas, ConfigBbsEndingBeforeOrInsideTheTable) {
+  EXPECT_EQ(convertAreas(kConfigBbsConverter, std::string(1911, '\x07')), (std::vector<std::string>{";"}));
+  EXPECT_EQ(convertAreas(kConfigBbsConverter, ""), (std::vector<std::string>{";"}));
+
+  std::string file = wholeTable(kConfigBbsConverter);
+  putName(file, kConfigBbsConverter, 3, "THIRD");
+  putName(file, kConfigBbsConverter, 5, "FIFTH");
+  file.resize(1911 + 39 * 4 + 1);  // board 5's entry holds its length byte only
+  EXPECT_EQ(convertAreas(kConfigBbsConverter, file),
+            (std::vector<std::string>{";", "  3 THIRD", std::string("  5 \0\0\0\0\0", 9)}));
+  file.resize(1911 + 39 * 4);  // board 5's entry lies beyond the end
+  EXPECT_EQ(convertAreas(kConfigBbsConverter, file), (std::vector<std::string>{";", "  3 THIRD"}));
+}
+
+class ConverterRun : public TempFolderTest {
+ protected:
+  static std::vector<std::string> entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static void putMessagesRa() {
+    std::string file = wholeTable(kMessagesRaConverter);
+    putName(file, kMessagesRaConverter, 1, "WIZARD");
+    putName(file, kMessagesRaConverter, 42, "The Pub");
+    put("messages.ra", file);
+  }
+  int run(const ConverterDescription& converter, std::string_view tail) {
+    return runConverter(converter, tail, console_);
+  }
+
+  ScriptedConsole console_;
+};
+
+TEST_F(ConverterRun, DpwWritesTheAreaLinesAndTheClosingLine) {
+  putMessagesRa();
+  EXPECT_EQ(run(kMessagesRaConverter, "  areas.bbs"), 0);
+  EXPECT_EQ(console_.transcript, "<clear><clear>AREAS.BBS created.\n");
+  EXPECT_EQ(get("AREAS.BBS"), "  1 WIZARD\r\n 42 The_Pub\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS", "messages.ra"}));
+}
+
+TEST_F(ConverterRun, DpxWritesTheCommentLineFirst) {
+  std::string file = wholeTable(kConfigBbsConverter);
+  putName(file, kConfigBbsConverter, 1, "WIZARD");
+  put("config.bbs", file);
+  EXPECT_EQ(run(kConfigBbsConverter, "out.bbs"), 0);
+  EXPECT_EQ(console_.transcript, "<clear><clear>OUT.BBS created.\n");
+  EXPECT_EQ(get("OUT.BBS"), ";\r\n  1 WIZARD\r\n");
+}
+
+TEST_F(ConverterRun, NoNamedBoardStillCreatesTheFile) {
+  put("messages.ra", std::string(128 * 3, '\0'));
+  put("config.bbs", std::string(100, '\0'));
+  EXPECT_EQ(run(kMessagesRaConverter, "a.bbs"), 0);
+  EXPECT_EQ(run(kConfigBbsConverter, "b.bbs"), 0);
+  EXPECT_EQ(console_.transcript, "<clear><clear>A.BBS created.\n<clear><clear>B.BBS created.\n");
+  EXPECT_TRUE(fs::exists("A.BBS"));
+  EXPECT_EQ(get("A.BBS"), "");
+  EXPECT_EQ(get("B.BBS"), ";\r\n");
+}
+
+TEST_F(ConverterRun, ChecksStopInTheirOrderAndTouchNoFile) {
+  struct Case {
+    const char* label;
+    const ConverterDescription& converter;
+    std::string tail;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no name", kMessagesRaConverter, "", "Syntax : DPW Filename.ext"},
+      {"blanks only", kConfigBbsConverter, "    ", "Syntax : DPX Filename.ext"},
+      {"13 characters", kMessagesRaConverter, "ABCDEFGH.BBSX", "Invalid filename."},
+      {"12 characters after 3 blanks", kMessagesRaConverter, "   ABCDEFGH.BBS", "Messages.ra not found."},
+      {"trailing blanks count", kMessagesRaConverter, "ABCDEFGH.BB  ", "Invalid filename."},
+      {"input missing", kConfigBbsConverter, "AREAS.BBS", "Config.bbs not found."},
+  };
+  put("AREAS.BBS", "old");  // an existing output is never asked about before the input
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScriptedConsole console({'y'});
+    EXPECT_EQ(runConverter(c.converter, c.tail, console), 1);
+    EXPECT_EQ(console.transcript, "<clear><clear>" + std::string(c.shown) + "\n");
+    EXPECT_EQ(console.keysRead(), 0u);
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS"}));
+  EXPECT_EQ(get("AREAS.BBS"), "old");
+}
+
+TEST_F(ConverterRun, TwelveCharacterNameIsAccepted) {
+  putMessagesRa();
+  EXPECT_EQ(run(kMessagesRaConverter, "abcdefgh.bbs"), 0);
+  EXPECT_TRUE(fs::exists("ABCDEFGH.BBS"));
+}
+
+const std::string kQuestion = "File already exists. Do you want to overwrite it (Y/N)?";
+
+TEST_F(ConverterRun, OverwriteQuestionIgnoresOtherKeysUntilYes) {
+  putMessagesRa();
+  put("AREAS.BBS", "old");
+  for (int yes : {'y', 'Y'}) {
+    ScriptedConsole console({'x', key::Enter, key::Esc, key::Up, key::F1, ' ', yes, 'n'});
+    EXPECT_EQ(runConverter(kMessagesRaConverter, "AREAS.BBS", console), 0);
+    EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
+    EXPECT_EQ(console.keysRead(), 7u);
+    EXPECT_EQ(get("AREAS.BBS"), "  1 WIZARD\r\n 42 The_Pub\r\n");
+    put("AREAS.BBS", "old");
+  }
+}
+
+TEST_F(ConverterRun, OverwriteRefusedByNoOrEndOfInputKeepsTheFile) {
+  putMessagesRa();
+  put("AREAS.BBS", "old");
+  const std::vector<int> answers[] = {{'x', key::Enter, key::Esc, key::Down, 'n', 'y'}, {'N'}, {'x'}, {}};
+  for (const std::vector<int>& keys : answers) {
+    ScriptedConsole console(keys);
+    EXPECT_EQ(runConverter(kMessagesRaConverter, "AREAS.BBS", console), 1);
+    EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>Program terminated. Use another filename.\n");
+    EXPECT_EQ(get("AREAS.BBS"), "old");
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS", "messages.ra"}));
+}
+
+TEST_F(ConverterRun, NamesMatchWithoutRegardToCase) {
+  std::string file = wholeTable(kMessagesRaConverter);
+  putName(file, kMessagesRaConverter, 7, "SEVEN");
+  put("MESSAGES.RA", file);
+  put("areas.bbs", "old");
+  ScriptedConsole console({'y'});
+  EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 0);
+  EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"MESSAGES.RA", "areas.bbs"}));
+  EXPECT_EQ(get("areas.bbs"), "  7 SEVEN\r\n");
+}
+
+TEST_F(ConverterRun, FileErrorsEndWithOneLineAndStatusOne) {
+  putMessagesRa();
+  EXPECT_EQ(run(kMessagesRaConverter, "nodir/a.bbs"), 1);
+  EXPECT_EQ(console_.errors, "dpw: cannot create NODIR/A.BBS: No such file or directory\n");
+  EXPECT_EQ(console_.transcript, "<clear><clear>");
+
+  fs::create_directory("config.bbs");
+  ScriptedConsole console;
+  EXPECT_EQ(runConverter(kConfigBbsConverter, "b.bbs", console), 1);
+  EXPECT_EQ(console.errors, "dpx: cannot read config.bbs: Is a directory\n");
+  EXPECT_FALSE(fs::exists("B.BBS"));
+}
+
+TEST_F(ConverterRun, OutputReadsBackAsAreaList) {
+  std::string ra = wholeTable(kMessagesRaConverter);
+  putName(ra, kMessagesRaConverter, 1, "WIZARD");
+  putName(ra, kMessagesRaConverter, 50, "A name longer than twenty");
+  putName(ra, kMessagesRaConverter, 200, "net mail");
+  put("messages.ra", ra);
+  std::string bbs = wholeTable(kConfigBbsConverter);
+  putName(bbs, kConfigBbsConverter, 9, "Local chat");
+  put("config.bbs", bbs);
+  ASSERT_EQ(run(kMessagesRaConverter, "ra.bbs"), 0);
+  ASSERT_EQ(run(kConfigBbsConverter, "cfg.bbs"), 0);
+
+  AreaList fromRa = loadAreaFile("RA.BBS");
+  ASSERT_EQ(fromRa.count, 3);
+  EXPECT_EQ(fromRa.entries[0].boardField, "  1");
+  EXPECT_EQ(fromRa.entries[0].echoTag, "WIZARD              ");
+  EXPECT_EQ(fromRa.entries[1].boardField, " 50");
+  EXPECT_EQ(fromRa.entries[1].echoTag, "A_name_longer_than_t");
+  EXPECT_EQ(fromRa.entries[2].boardField, "200");
+  EXPECT_EQ(fromRa.entries[2].lineText, "200 net_mail" + std::string(243, ' '));
+
+  AreaList fromCfg = loadAreaFile("CFG.BBS");
+  ASSERT_EQ(fromCfg.count, 1);
+  EXPECT_EQ(fromCfg.entries[0].boardField, "  9");
+  EXPECT_EQ(fromCfg.entries[0].echoTag, "Local_chat          ");
+}
+
+}  // namespace
