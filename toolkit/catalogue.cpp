@@ -4,15 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "toolkit/fields.h"
 #include "toolkit/files.h"
 
 namespace {
 
-std::string nameField(std::string_view text) {
-  std::string field(text.substr(0, kFileNameWidth));
-  field.resize(kFileNameWidth, ' ');
-  return field;
-}
+std::string nameField(std::string_view text) { return fixedWidth(text, kFileNameWidth); }
 
 // The number a count line starts with after its blanks, if any.
 std::optional<int> countOf(const std::string& line) {
@@ -29,8 +26,6 @@ bool isForbidden(const std::string& typed, std::string_view forbiddenName) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name == forbiddenName;
 }
-
-bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 void writeMenuItemsAgain(Ui& ui) {
   writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
@@ -139,6 +134,5 @@ int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettin
 }
 
 std::string catalogueFileName(const Catalogue& catalogue, int entry) {
-  const std::string& name = catalogue.names[static_cast<std::size_t>(entry - 1)];
-  return name.substr(0, name.find_last_not_of(' ') + 1);
+  return std::string(withoutTrailingBlanks(catalogue.names[static_cast<std::size_t>(entry - 1)]));
 }

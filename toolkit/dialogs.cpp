@@ -1,5 +1,6 @@
 #include "toolkit/dialogs.h"
 
+#include "toolkit/fields.h"
 #include "toolkit/line_editor.h"
 
 namespace {
@@ -11,8 +12,8 @@ char entryLetter(int entry) { return static_cast<char>(64 + entry); }
 
 // The name without trailing blanks, right-aligned in 12 characters.
 std::string rightAligned(const std::string& name) {
-  const std::string shown = name.substr(0, name.find_last_not_of(' ') + 1);
-  return std::string(kFileNameWidth - std::min<std::size_t>(shown.size(), kFileNameWidth), ' ') + shown;
+  const std::string_view shown = withoutTrailingBlanks(name);
+  return std::string(kFileNameWidth - std::min<std::size_t>(shown.size(), kFileNameWidth), ' ') + std::string(shown);
 }
 
 std::string listLine(const Catalogue& catalogue, int entry) {

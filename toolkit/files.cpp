@@ -109,13 +109,6 @@ mode_t currentUmask() {
 FileError::FileError(std::string action, std::string name, int errorNumber)
     : std::runtime_error(describe(action, name, errorNumber)), name_(std::move(name)), errorNumber_(errorNumber) {}
 
-std::string trimBlanks(std::string_view name) {
-  std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = name.find_last_not_of(' ');
-  return std::string(name.substr(first, last - first + 1));
-}
-
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);
   if (path.empty() || entryExists(path)) return path;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/fields.h"
+
 // A file that could not be opened, read, created or written. what() reads
 // like "cannot write zetra.ctl: Permission denied".
 class FileError : public std::runtime_error {
@@ -24,9 +26,6 @@ class FileError : public std::runtime_error {
   std::string name_;
   int errorNumber_;
 };
-
-// The name without blanks at either end.
-std::string trimBlanks(std::string_view name);
 
 // The path a name refers to by the rule above; "" for an empty name.
 std::string resolveFileName(std::string_view name);
