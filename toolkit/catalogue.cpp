@@ -27,9 +27,35 @@ bool isForbidden(const std::string& typed, std::string_view forbiddenName) {
   return name == forbiddenName;
 }
 
-void writeMenuItemsAgain(Ui& ui) {
-  writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
-  writeAt(ui.screen, 4, 3, ui.menuItems[1], attr::Text);
+// The add and the delete screen: the file list beside a two-item menu.
+struct CatalogueScreen {
+  int listX;
+  std::string_view actionItem;
+  std::string_view returnItem;
+  int menuBoxRight;
+  int refusedAtCount;  // the action item does nothing at this count
+};
+
+constexpr CatalogueScreen kAddScreen{33, " Add a control file  ", " Return to main menu ", 24, kCatalogueSize};
+constexpr CatalogueScreen kDeleteScreen{36, " Delete a control file ", " Return to main menu   ", 27, 1};
+
+// Draws the screen and runs its menu until the return item, or the action
+// item where it can act, is chosen.
+int runCatalogueScreen(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings,
+                       const CatalogueScreen& screen) {
+  clearScreen(ui.screen);
+  fillBackground(ui.screen);
+  showFileList(ui, catalogue, settings.title, screen.listX, catalogue.count);
+  ui.menuItems[0] = screen.actionItem;
+  ui.menuItems[1] = screen.returnItem;
+  drawBox(ui.screen, 2, 2, 5, screen.menuBoxRight, 0, attr::Text, attr::Bar, 0);
+  for (;;) {
+    const int choice = chooseFromMenu(ui, 2, 2, 2);
+    // Written again so that no bar stays on the menu.
+    writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
+    writeAt(ui.screen, 4, 3, ui.menuItems[1], attr::Text);
+    if (choice == 2 || catalogue.count != screen.refusedAtCount) return choice;
+  }
 }
 
 // After the operator leaves an add or delete screen: true when the
@@ -76,19 +102,7 @@ void writeCatalogue(const Catalogue& catalogue, const CatalogueSettings& setting
 void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings) {
   const int savedCount = catalogue.count;
   for (;;) {
-    clearScreen(ui.screen);
-    fillBackground(ui.screen);
-    showFileList(ui, catalogue, settings.title, 33, catalogue.count);
-    ui.menuItems[0] = " Add a control file  ";
-    ui.menuItems[1] = " Return to main menu ";
-    drawBox(ui.screen, 2, 2, 5, 24, 0, attr::Text, attr::Bar, 0);
-    int choice = 0;
-    do {
-      choice = chooseFromMenu(ui, 2, 2, 2);
-      writeMenuItemsAgain(ui);
-    } while (choice == 1 && catalogue.count == kCatalogueSize);
-
-    if (choice == 2) {
+    if (runCatalogueScreen(ui, catalogue, settings, kAddScreen) == 2) {
       if (discardsChanges(ui, catalogue, settings, savedCount)) catalogue.count = savedCount;
       return;
     }
@@ -103,19 +117,7 @@ void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& se
 void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings) {
   const int savedCount = catalogue.count;
   for (;;) {
-    clearScreen(ui.screen);
-    fillBackground(ui.screen);
-    showFileList(ui, catalogue, settings.title, 36, catalogue.count);
-    ui.menuItems[0] = " Delete a control file ";
-    ui.menuItems[1] = " Return to main menu   ";
-    drawBox(ui.screen, 2, 2, 5, 27, 0, attr::Text, attr::Bar, 0);
-    int choice = 0;
-    do {
-      choice = chooseFromMenu(ui, 2, 2, 2);
-      writeMenuItemsAgain(ui);
-    } while (choice == 1 && catalogue.count == 1);
-
-    if (choice == 2) {
+    if (runCatalogueScreen(ui, catalogue, settings, kDeleteScreen) == 2) {
       if (discardsChanges(ui, catalogue, settings, savedCount)) readCatalogue(catalogue, settings);
       return;
     }
