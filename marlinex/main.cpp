@@ -16,6 +16,10 @@ int main() {
   try {
     runMarlinex(program);
   } catch (const FileError& error) {
+    // The message stands alone at the top of a cleared screen, as the farewell does.
+    setTextColor(program.ui.screen, 7, 0);
+    clearScreen(program.ui.screen);
+    terminal->present(program.ui.screen.frame);
     terminal->restore();
     std::fprintf(stderr, "marlinex: %s\n", error.what());
     return 1;

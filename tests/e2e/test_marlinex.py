@@ -95,6 +95,18 @@ class MarlinexEndToEnd(unittest.TestCase):
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE"])
 
+    def test_a_file_error_ends_with_one_line_and_status_1(self):
+        os.mkdir(os.path.join(self.folder, "zetra.cue"))  # exists, but cannot be read as a file
+        with open(os.path.join(self.folder, "node.cue"), "wb") as f:
+            f.write(b"363/34     \r\n")
+        s = self.start()
+        self.assertEqual(s.wait_exit(), 1)
+        screen = s.screen()
+        self.assertEqual(screen[0].rstrip(), "marlinex: cannot read zetra.cue: Is a directory")
+        self.assertTrue(all(not line.strip() for line in screen[1:]))
+        self.assertTrue(s.cursor_visible())
+        self.assertEqual(Session.attribute(s.cell(1, 1)), None)  # default colours again
+
 
 if __name__ == "__main__":
     tmuxlib.main()
