@@ -13,8 +13,6 @@ constexpr std::string_view kOverwriteQuestion = "File already exists. Do you wan
 constexpr std::string_view kRefused = "Program terminated. Use another filename.";
 constexpr std::string_view kCreated = " created.";
 
-char upperCaseAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Bytes [offset, offset + width) of the input, zero past its end.
 std::string bytesAt(std::string_view input, std::size_t offset, std::size_t width) {
   std::string bytes(width, '\0');
@@ -56,9 +54,7 @@ std::string formatAreaLine(int board, std::string_view echoTag) {
 }
 
 std::string takeOutputName(std::string_view commandTail) {
-  std::string name(withoutLeadingBlanks(commandTail));
-  std::transform(name.begin(), name.end(), name.begin(), upperCaseAscii);
-  return name;
+  return upperCaseAscii(withoutLeadingBlanks(commandTail));
 }
 
 std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view input) {

@@ -24,11 +24,6 @@ std::string boardFieldOf(std::string_view field) {
   return std::string(kBoardFieldWidth - number.size(), ' ') + std::string(number);
 }
 
-void upperCaseAscii(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
 }  // namespace
 
 std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source) {
@@ -56,7 +51,7 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
   std::string nodeList;
   if (tagEnd != std::string_view::npos && tagEnd + 1 < rest.size())
     nodeList = withoutTrailingBlanks(withoutLeadingBlanks(rest.substr(tagEnd + 1)));
-  if (source == LineSource::File) upperCaseAscii(nodeList);
+  if (source == LineSource::File) nodeList = upperCaseAscii(nodeList);
 
   std::string line(withoutLeadingBlanks(entry.boardField));
   line += ' ';

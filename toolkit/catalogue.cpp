@@ -22,9 +22,7 @@ std::optional<int> countOf(const std::string& line) {
 }
 
 bool isForbidden(const std::string& typed, std::string_view forbiddenName) {
-  std::string name = trimBlanks(typed);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name == forbiddenName;
+  return upperCaseAscii(trimBlanks(typed)) == forbiddenName;
 }
 
 // The add and the delete screen: the file list beside a two-item menu.

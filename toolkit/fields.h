@@ -25,4 +25,12 @@ inline std::string trimBlanks(std::string_view text) {
   return std::string(withoutTrailingBlanks(withoutLeadingBlanks(text)));
 }
 
+// a-z turned into A-Z; every other byte stays as it is.
+inline std::string upperCaseAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
 inline bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
