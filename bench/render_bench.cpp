@@ -6,54 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "console/renderer.h"
-#include "toolkit/screen.h"
+#include "toolkit/tests/main_menu_frames.h"
 
 namespace {
-
-constexpr int kItemCount = 5;
-constexpr std::array<std::string_view, kItemCount> kItems = {
-    " Edit an existing file ", " Add a control file    ", " Delete a control file ",
-    " Edit node number      ", " Quit Marlinex         ",
-};
-
-void singleFrame(Screen& screen, int top, int left, int bottom, int right, std::uint8_t attribute) {
-  putCell(screen, top, left, 218, attribute);
-  putCell(screen, top, right, 191, attribute);
-  putCell(screen, bottom, left, 192, attribute);
-  putCell(screen, bottom, right, 217, attribute);
-  for (int col = left + 1; col < right; ++col) {
-    putCell(screen, top, col, 196, attribute);
-    putCell(screen, bottom, col, 196, attribute);
-  }
-  for (int row = top + 1; row < bottom; ++row) {
-    putCell(screen, row, left, 179, attribute);
-    putCell(screen, row, right, 179, attribute);
-  }
-}
-
-// The main menu of marlinex with item `selected` (1-5) under the light bar.
-console::Frame mainMenu(int selected) {
-  Screen screen;
-  fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, 0x0F, 0x70, 0);
-  drawBox(screen, 11, 25, 13, 53, 1, 0x0F, 0x70, 0);
-  writeAt(screen, 12, 27, "Zetra control file editor", 0x0F);
-  writeAt(screen, 2, 31, " Marlinex 1.1 ", 0x0F);
-  drawBox(screen, 2, 2, 8, 26, 0, 0x0F, 0x70, 0);
-  singleFrame(screen, 2, 2, 8, 26, 0x0F);
-  for (int item = 1; item <= kItemCount; ++item) {
-    const std::string_view text = kItems[static_cast<std::size_t>(item - 1)];
-    const std::uint8_t attribute = item == selected ? 0x70 : 0x0F;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      putCell(screen, 2 + item, 3 + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), attribute);
-    }
-  }
-  moveCursor(screen, 2 + selected, 26);
-  return screen.frame;
-}
 
 std::size_t bytesFor(console::Renderer& renderer, const console::Frame& frame) {
   std::string out;
@@ -70,8 +27,7 @@ double microsecondsPer(int rounds, Step step) {
 }
 
 void report(const char* name, console::GlyphMode glyphs) {
-  std::array<console::Frame, kItemCount> menus;
-  for (int item = 1; item <= kItemCount; ++item) menus[static_cast<std::size_t>(item - 1)] = mainMenu(item);
+  const std::array<console::Frame, kMainMenuItems> menus = mainMenuFrames();
 
   console::Renderer renderer({glyphs, console::CursorProtocol::Decscusr});
   const std::size_t bringUp = bytesFor(renderer, menus[0]);
@@ -88,12 +44,12 @@ void report(const char* name, console::GlyphMode glyphs) {
   std::string out;
   const double barMove = microsecondsPer(kRounds, [&](int i) {
     out.clear();
-    renderer.render(menus[static_cast<std::size_t>(i % kItemCount)], out);
+    renderer.render(menus[static_cast<std::size_t>(i % kMainMenuItems)], out);
   });
   const double repaint = microsecondsPer(kRounds, [&](int i) {
     out.clear();
     renderer.invalidate();
-    renderer.render(menus[static_cast<std::size_t>(i % kItemCount)], out);
+    renderer.render(menus[static_cast<std::size_t>(i % kMainMenuItems)], out);
   });
   const double same = microsecondsPer(kRounds, [&](int) {
     out.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "toolkit/tests/main_menu_frames.h"
 
 namespace console {
 namespace {
@@ -281,58 +282,10 @@ testing::AssertionResult showsFrame(const TerminalModel& model, const Frame& fra
 
 // A screen drawn the way the editors draw theirs: the shaded backdrop, boxes
 // with single-line frames and drop shadows, text, one light bar.
-struct ScreenPainter {
-  Frame frame;
-
-  void backdrop() {
-    for (Cell& cell : frame.cells) cell = {178, 0x07};
-  }
-  void text(int row, int col, std::string_view s, std::uint8_t attr) {
-    for (char c : s) frame.at(row, col++) = {static_cast<std::uint8_t>(c), attr};
-  }
-  void box(int top, int left, int bottom, int right, bool framed, std::uint8_t attr) {
-    for (int r = top + 1; r <= bottom + 1; ++r) {
-      for (int c = left + 2; c <= right + 2 && c <= kCols; ++c) frame.at(r, c).attr = 0x70;
-    }
-    for (int r = top; r <= bottom; ++r) {
-      for (int c = left; c <= right; ++c) {
-        const bool edgeRow = r == top || r == bottom;
-        const bool edgeCol = c == left || c == right;
-        std::uint8_t ch = ' ';
-        if (framed && edgeRow && edgeCol) {
-          ch = r == top ? (c == left ? 218 : 191) : (c == left ? 192 : 217);
-        } else if (framed && edgeRow) {
-          ch = 196;
-        } else if (framed && edgeCol) {
-          ch = 179;
-        }
-        frame.at(r, c) = {ch, attr};
-      }
-    }
-  }
-};
-
-constexpr std::array<std::string_view, 5> kMenuItems = {
-    " Edit an existing file ", " Add a control file    ", " Delete a control file ",
-    " Edit node number      ", " Quit Marlinex         ",
-};
-
+// The main menu with item `selected` (1-5) under the light bar.
 Frame mainMenu(int selected) {
-  ScreenPainter p;
-  p.backdrop();
-  p.box(1, 30, 3, 45, true, 0x0F);
-  p.text(2, 31, " Marlinex 1.1 ", 0x0F);
-  p.box(11, 25, 13, 53, true, 0x0F);
-  p.text(12, 27, "Echomail control editor  ", 0x0F);
-  p.box(2, 2, 8, 26, false, 0x0F);
-  p.box(2, 2, 8, 26, true, 0x0F);
-  for (int i = 0; i < 5; ++i) {
-    p.text(3 + i, 3, kMenuItems[static_cast<std::size_t>(i)], i + 1 == selected ? 0x70 : 0x0F);
-  }
-  p.frame.cursorRow = 2 + selected;
-  p.frame.cursorCol = 26;
-  p.frame.cursorShape = CursorShape::Hidden;
-  return p.frame;
+  static const std::array<Frame, kMainMenuItems> frames = mainMenuFrames();
+  return frames[static_cast<std::size_t>(selected - 1)];
 }
 
 std::string renderOnce(Renderer& renderer, const Frame& frame) {
