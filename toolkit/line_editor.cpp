@@ -91,67 +91,73 @@ bool isAllowed(std::string_view allowed, int key) {
   return key >= 32 && key <= 126 && allowed.find(static_cast<char>(key)) != std::string_view::npos;
 }
 
-// Runs the key loop; returns the exit key's index.
+// Acts on the editing keys; false for every other key.
+bool applyEditingKey(Ui& ui, Field& field, int key) {
+  const int end = field.length();
+  switch (key) {
+    case key::Ins:
+      field.insert = !field.insert;
+      setCursorShape(ui.screen, modeShape(field));
+      return true;
+    case key::Del:
+      if (field.index < end) deleteAt(ui, field);
+      return true;
+    case key::Backspace:
+      if (field.index > 0) {
+        --field.index;
+        deleteAt(ui, field);
+      }
+      return true;
+    case key::Left:
+      if (field.index == 0)
+        soundBell(ui);
+      else
+        --field.index;
+      return true;
+    case key::Right:
+      if (field.index == end)
+        soundBell(ui);
+      else
+        ++field.index;
+      return true;
+    case key::Home:
+      field.index = 0;
+      return true;
+    case key::End:
+      field.index = end;
+      while (field.index > 0 && field.at(field.index - 1) == ' ') --field.index;
+      return true;
+    case key::CtrlHome:
+      field.index = 0;
+      blank(field, 0, end);
+      redraw(ui, field);
+      return true;
+    case key::CtrlEnd:
+      blank(field, field.index, end);
+      redraw(ui, field);
+      return true;
+    case key::CtrlBackspace:
+      blank(field, 0, std::min(field.index + 1, end));
+      redraw(ui, field);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Runs the key loop; returns the exit key's index with the cursor as it was
+// before the edit.
 int runField(Ui& ui, std::string_view allowed, Field& field) {
   Screen& screen = ui.screen;
   const int savedRow = screen.frame.cursorRow, savedCol = screen.frame.cursorCol;
   const console::CursorShape savedShape = screen.frame.cursorShape;
   const bool savedWrap = screen.wrapPending;
   setCursorShape(screen, console::CursorShape::Underline);
-  const int end = field.length();
   for (;;) {
     const CellPosition cell = field.cells[static_cast<std::size_t>(field.index)];
     moveCursor(screen, cell.row, cell.col);
     const int key = readKey(ui);
-    switch (key) {
-      case key::Ins:
-        field.insert = !field.insert;
-        setCursorShape(screen, modeShape(field));
-        continue;
-      case key::Del:
-        if (field.index < end) deleteAt(ui, field);
-        continue;
-      case key::Backspace:
-        if (field.index > 0) {
-          --field.index;
-          deleteAt(ui, field);
-        }
-        continue;
-      case key::Left:
-        if (field.index == 0)
-          soundBell(ui);
-        else
-          --field.index;
-        continue;
-      case key::Right:
-        if (field.index == end)
-          soundBell(ui);
-        else
-          ++field.index;
-        continue;
-      case key::Home:
-        field.index = 0;
-        continue;
-      case key::End:
-        field.index = end;
-        while (field.index > 0 && field.at(field.index - 1) == ' ') --field.index;
-        continue;
-      case key::CtrlHome:
-        field.index = 0;
-        blank(field, 0, end);
-        redraw(ui, field);
-        continue;
-      case key::CtrlEnd:
-        blank(field, field.index, end);
-        redraw(ui, field);
-        continue;
-      case key::CtrlBackspace:
-        blank(field, 0, std::min(field.index + 1, end));
-        redraw(ui, field);
-        continue;
-      default:
-        break;
-    }
+    if (applyEditingKey(ui, field, key)) continue;
     if (int exit = exitIndex(field, key); exit >= 0) {
       screen.frame.cursorRow = savedRow;
       screen.frame.cursorCol = savedCol;
@@ -159,7 +165,7 @@ int runField(Ui& ui, std::string_view allowed, Field& field) {
       screen.wrapPending = savedWrap;
       return exit;
     }
-    if (isAllowed(allowed, key) && field.index < end)
+    if (isAllowed(allowed, key) && field.index < field.length())
       putCharacter(ui, field, static_cast<char>(key));
     else
       soundBell(ui);
