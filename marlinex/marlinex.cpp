@@ -13,17 +13,13 @@ void drawMainMenu(Marlinex& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Bar, 0);
-  drawBox(screen, 11, 25, 13, 53, 1, attr::Text, attr::Bar, 0);
+  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, 11, 25, 13, 53, 1, attr::Text, attr::Shadow, 0);
   writeAt(screen, 12, 27, kBanner, attr::Text);
   writeAt(screen, 2, 31, " Marlinex 1.1 ", attr::Text);
-  drawBox(screen, 2, 2, 8, 26, 0, attr::Text, attr::Bar, 0);
-  MenuItems& items = program.ui.menuItems;
-  items[0] = " Edit an existing file ";
-  items[1] = " Add a control file    ";
-  items[2] = " Delete a control file ";
-  items[3] = " Edit node number      ";
-  items[4] = " Quit Marlinex         ";
+  drawBox(screen, 2, 2, 8, 26, 0, attr::Text, attr::Shadow, 0);
+  setMenuItems(program.ui, {" Edit an existing file ", " Add a control file    ", " Delete a control file ",
+                            " Edit node number      ", " Quit Marlinex         "});
 }
 
 bool nodeCueReadable() {

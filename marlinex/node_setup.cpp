@@ -14,30 +14,23 @@ void drawSetupScreen(Marlinex& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  program.ui.menuItems[0] = " Net   ";
-  program.ui.menuItems[1] = " Node  ";
-  program.ui.menuItems[2] = " Save  ";
-  drawBox(screen, 1, 6, 3, 14, 1, attr::Text, attr::Bar, 0);
+  setMenuItems(program.ui, {" Net   ", " Node  ", " Save  "});
+  drawBox(screen, 1, 6, 3, 14, 1, attr::Text, attr::Shadow, 0);
   writeAt(screen, 2, 7, " Setup ", attr::Text);
-  drawBox(screen, 4, 1, 8, 9, 1, attr::Text, attr::Bar, 0);
+  drawBox(screen, 4, 1, 8, 9, 1, attr::Text, attr::Shadow, 0);
   if (isBlank(program.ownNode))
     program.addressParts.fill(std::string(kAddressPartWidth, ' '));
   else
     splitNetNode(program.ownNode, program.addressParts);
-  drawBox(screen, 4, 10, 8, 18, 1, attr::Text, attr::Bar, 0);
+  drawBox(screen, 4, 10, 8, 18, 1, attr::Text, attr::Shadow, 0);
   writeAt(screen, 5, 12, program.addressParts[0], attr::Text);
   writeAt(screen, 6, 12, program.addressParts[1], attr::Text);
 }
 
-// Edits net (part 0) or node (part 1) until it is left, other than by Esc,
-// with something in it.
+// Edits net (part 0) or node (part 1); it is left only with something in it.
 void editPart(Marlinex& program, int part) {
-  std::string text = program.addressParts[static_cast<std::size_t>(part)];
-  const std::string mask(kAddressPartWidth, ' ');
-  while (editLine(program.ui, kNetNodeCharacters, text, mask, 5 + part, 12, attr::Backdrop, 0, 8) == 0 ||
-         isBlank(text)) {
-  }
-  program.addressParts[static_cast<std::size_t>(part)] = text;
+  editField(program.ui, {kNetNodeCharacters, 5 + part, 12}, program.addressParts[static_cast<std::size_t>(part)],
+            kMustBeFilled);
   program.ownNode = ownNodeText(program.addressParts[0], program.addressParts[1]);
 }
 

@@ -68,17 +68,16 @@ AreaList loadAreaFile(std::string_view name) {
   for (const std::string& line : readTextLines(name)) {
     std::optional<AreaEntry> entry = parseAreaLine(line, LineSource::File);
     if (!entry) continue;
-    list.entries[static_cast<std::size_t>(list.count++)] = std::move(*entry);
-    if (list.count == kMaxAreas) break;
+    list.append(*entry);
+    if (list.full()) break;
   }
   return list;
 }
 
 void saveAreaFile(std::string_view name, const AreaList& list) {
   std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list.count) + 1);
+  lines.reserve(static_cast<std::size_t>(list.count()) + 1);
   lines.emplace_back(kAreaFileHeader);
-  for (int i = 0; i < list.count; ++i)
-    lines.emplace_back(withoutTrailingBlanks(list.entries[static_cast<std::size_t>(i)].lineText));
+  for (const AreaEntry& entry : list.used()) lines.emplace_back(withoutTrailingBlanks(entry.lineText));
   writeTextFile(name, lines);
 }

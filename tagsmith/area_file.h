@@ -3,11 +3,12 @@
 // tag, node list), its line parser, reader and writer. Free of screen code,
 // so the converters' tests can read their output back with it.
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "toolkit/fixed_table.h"
 
 constexpr std::size_t kBoardFieldWidth = 3;
 constexpr std::size_t kEchoTagWidth = 20;
@@ -24,10 +25,8 @@ struct AreaEntry {
   std::string lineText = std::string(kLineTextWidth, ' ');      // the line as written, blank-filled
 };
 
-struct AreaList {
-  std::array<AreaEntry, kMaxAreas> entries{};
-  int count = 0;
-};
+// Entries 1..count are the area lines in file order.
+using AreaList = FixedTable<AreaEntry, kMaxAreas>;
 
 enum class LineSource {
   File,    // leading blanks dropped, comments and short lines skipped, node list upper-cased

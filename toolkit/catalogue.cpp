@@ -34,6 +34,8 @@ struct CatalogueScreen {
   int refusedAtCount;  // the action item does nothing at this count
 };
 
+constexpr int kReturnItem = 2;
+
 constexpr CatalogueScreen kAddScreen{33, " Add a control file  ", " Return to main menu ", 24, kCatalogueSize};
 constexpr CatalogueScreen kDeleteScreen{36, " Delete a control file ", " Return to main menu   ", 27, 1};
 
@@ -43,32 +45,29 @@ int runCatalogueScreen(Ui& ui, const Catalogue& catalogue, const CatalogueSettin
                        const CatalogueScreen& screen) {
   clearScreen(ui.screen);
   fillBackground(ui.screen);
-  showFileList(ui, catalogue, settings.title, screen.listX, catalogue.count);
-  ui.menuItems[0] = screen.actionItem;
-  ui.menuItems[1] = screen.returnItem;
-  drawBox(ui.screen, 2, 2, 5, screen.menuBoxRight, 0, attr::Text, attr::Bar, 0);
+  showFileList(ui, catalogue, settings.title, screen.listX);
+  setMenuItems(ui, {screen.actionItem, screen.returnItem});
+  drawBox(ui.screen, 2, 2, 5, screen.menuBoxRight, 0, attr::Text, attr::Shadow, 0);
   for (;;) {
     const int choice = chooseFromMenu(ui, 2, 2, 2);
     // Written again so that no bar stays on the menu.
     writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
     writeAt(ui.screen, 4, 3, ui.menuItems[1], attr::Text);
-    if (choice == 2 || catalogue.count != screen.refusedAtCount) return choice;
+    if (choice == kReturnItem || catalogue.count() != screen.refusedAtCount) return choice;
   }
 }
 
-// After the operator leaves an add or delete screen: true when the
-// catalogue changed and the answer was to discard it.
-bool discardsChanges(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings, int savedCount) {
-  if (catalogue.count == savedCount) return false;
-  if (askSaveChanges(ui) == kSaveAnswer) {
-    writeCatalogue(catalogue, settings);
-    return false;
-  }
-  return true;
+// When the operator leaves an add or delete screen that changed the
+// catalogue: asks, and writes the catalogue on Yes. True when the changes
+// stay (saved), false when they are to be dropped (No, or leaving a save
+// that failed).
+bool savesChanges(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings) {
+  if (askSaveChanges(ui) != kSaveAnswer) return false;
+  return saveOrLeave(ui, [&] { writeCatalogue(catalogue, settings); });
 }
 
 NoYesGeometry deleteQuestionGeometry(int count) {
-  return {count + 8, 28, count + 10, 49, count + 9, 30, attr::Bar, count + 11, 36, count + 14, 41, count + 11, 36};
+  return {count + 8, 28, count + 10, 49, count + 9, 30, attr::Label, count + 11, 36, count + 14, 41, count + 11, 36};
 }
 
 }  // namespace
@@ -80,59 +79,57 @@ void createCatalogueFile(const CatalogueSettings& settings) {
 void readCatalogue(Catalogue& catalogue, const CatalogueSettings& settings) {
   const std::vector<std::string> lines = readTextLines(settings.cueFile);
   const int namesThere = std::min<int>(static_cast<int>(lines.size()) - 1, kCatalogueSize);
-  std::optional<int> count = lines.empty() ? std::nullopt : countOf(lines[0]);
-  catalogue.count = (count && *count >= 1) ? std::min(*count, namesThere) : namesThere;
-  if (catalogue.count < 1) {
-    catalogue.names[0] = nameField(settings.firstEntry);
-    catalogue.count = 1;
+  const std::optional<int> counted = lines.empty() ? std::nullopt : countOf(lines[0]);
+  const int count = (counted && *counted >= 1) ? std::min(*counted, namesThere) : namesThere;
+  catalogue.clear();
+  if (count < 1) {
+    catalogue.append(nameField(settings.firstEntry));
     return;
   }
-  for (int i = 0; i < catalogue.count; ++i)
-    catalogue.names[static_cast<std::size_t>(i)] = nameField(lines[static_cast<std::size_t>(i + 1)]);
+  for (int i = 1; i <= count; ++i) catalogue.append(nameField(lines[static_cast<std::size_t>(i)]));
 }
 
 void writeCatalogue(const Catalogue& catalogue, const CatalogueSettings& settings) {
-  std::vector<std::string> lines = {" " + std::to_string(catalogue.count) + " "};
-  for (int i = 0; i < catalogue.count; ++i) lines.push_back(catalogue.names[static_cast<std::size_t>(i)]);
+  std::vector<std::string> lines = {" " + std::to_string(catalogue.count()) + " "};
+  for (const std::string& name : catalogue.used()) lines.push_back(name);
   writeTextFile(settings.cueFile, lines);
 }
 
 void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings) {
-  const int savedCount = catalogue.count;
+  const int savedCount = catalogue.count();
   for (;;) {
-    if (runCatalogueScreen(ui, catalogue, settings, kAddScreen) == 2) {
-      if (discardsChanges(ui, catalogue, settings, savedCount)) catalogue.count = savedCount;
+    if (runCatalogueScreen(ui, catalogue, settings, kAddScreen) == kReturnItem) {
+      if (catalogue.count() != savedCount && !savesChanges(ui, catalogue, settings)) catalogue.truncate(savedCount);
       return;
     }
     std::string typed;
-    if (enterFileName(ui, catalogue, settings.title, 28, catalogue.count, typed) == 0) continue;
+    if (enterFileName(ui, catalogue, settings.title, 28, typed) == 0) continue;
     if (isBlank(typed) || isForbidden(typed, settings.forbiddenName)) continue;
-    catalogue.names[static_cast<std::size_t>(catalogue.count)] = typed;
-    ++catalogue.count;
+    catalogue.append(typed);
   }
 }
 
+// Dropping deletions brings back the catalogue as it was on entry, which
+// is what the cue file holds.
 void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings) {
-  const int savedCount = catalogue.count;
+  const Catalogue onEntry = catalogue;
   for (;;) {
-    if (runCatalogueScreen(ui, catalogue, settings, kDeleteScreen) == 2) {
-      if (discardsChanges(ui, catalogue, settings, savedCount)) readCatalogue(catalogue, settings);
+    if (runCatalogueScreen(ui, catalogue, settings, kDeleteScreen) == kReturnItem) {
+      if (catalogue.count() != onEntry.count() && !savesChanges(ui, catalogue, settings)) catalogue = onEntry;
       return;
     }
-    const int entry = pickFromFileList(ui, catalogue, settings.title, 36, catalogue.count);
-    if (confirmNoYes(ui, "Delete this file ?", deleteQuestionGeometry(catalogue.count)) != kYesAnswer) continue;
-    for (int i = entry; i < catalogue.count; ++i)
-      catalogue.names[static_cast<std::size_t>(i - 1)] = catalogue.names[static_cast<std::size_t>(i)];
-    --catalogue.count;
+    const int entry = pickFromFileList(ui, catalogue, settings.title, 36);
+    if (confirmNoYes(ui, "Delete this file ?", deleteQuestionGeometry(catalogue.count())) != kYesAnswer) continue;
+    catalogue.remove(entry);
   }
 }
 
 int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings) {
   clearScreen(ui.screen);
   fillBackground(ui.screen);
-  return pickFromFileList(ui, catalogue, settings.title, 6, catalogue.count);
+  return pickFromFileList(ui, catalogue, settings.title, 6);
 }
 
 std::string catalogueFileName(const Catalogue& catalogue, int entry) {
-  return std::string(withoutTrailingBlanks(catalogue.names[static_cast<std::size_t>(entry - 1)]));
+  return std::string(withoutTrailingBlanks(catalogue[entry]));
 }

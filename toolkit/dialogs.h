@@ -3,21 +3,21 @@
 // pick menu, the list with a row for a new name, the save question and the
 // No/Yes confirmation.
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "toolkit/fixed_table.h"
 #include "toolkit/menu.h"
 
 constexpr int kCatalogueSize = 10;
 constexpr int kFileNameWidth = 12;
 
 // Up to ten file names, each a 12-character blank-padded field; entries
-// above count are never shown or written.
-struct Catalogue {
-  std::array<std::string, kCatalogueSize> names;
-  int count = 0;
+// above the count are never shown or written.
+struct Catalogue : FixedTable<std::string, kCatalogueSize> {
+  Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
 };
 
 // Where the question box, the question and the No/Yes menu of a
@@ -30,19 +30,26 @@ struct NoYesGeometry {
   int menuRow, menuCol;
 };
 
+// askSaveChanges answers 1 (save) or 2 (discard), confirmNoYes 1 (No) or 2 (Yes).
 constexpr int kSaveAnswer = 1;
-constexpr int kDiscardAnswer = 2;
-constexpr int kNoAnswer = 1;
 constexpr int kYesAnswer = 2;
 
-void showFileList(Ui& ui, const Catalogue& catalogue, std::string_view title, int x, int count);
+void showFileList(Ui& ui, const Catalogue& catalogue, std::string_view title, int x);
 // Returns the chosen entry, 1..count; the operator must choose.
-int pickFromFileList(Ui& ui, const Catalogue& catalogue, std::string_view title, int x, int count);
+int pickFromFileList(Ui& ui, const Catalogue& catalogue, std::string_view title, int x);
 // Lets the operator type a name in a new row; returns the field's exit index
 // and leaves the 12 typed characters in typed.
-int enterFileName(Ui& ui, const Catalogue& catalogue, std::string_view title, int x, int count,
-                  std::string& typed);
-// kSaveAnswer or kDiscardAnswer.
+int enterFileName(Ui& ui, const Catalogue& catalogue, std::string_view title, int x, std::string& typed);
 int askSaveChanges(Ui& ui);
-// kNoAnswer or kYesAnswer; the bar starts on No.
+// The bar starts on No.
 int confirmNoYes(Ui& ui, std::string_view question, const NoYesGeometry& geometry);
+
+// A box with a one-line error over the screen as it stands; any key closes it.
+void showErrorBox(Ui& ui, std::string_view message);
+// The same box with the choices " Try again " and " Leave without saving ";
+// true for Try again.
+bool askTryAgain(Ui& ui, std::string_view message);
+// Runs save until it succeeds (true) or, after it failed with a FileError,
+// the operator chooses to leave without saving (false). The operator's work
+// stays in memory meanwhile.
+bool saveOrLeave(Ui& ui, const std::function<void()>& save);

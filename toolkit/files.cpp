@@ -106,8 +106,8 @@ mode_t currentUmask() {
 
 }  // namespace
 
-FileError::FileError(std::string action, std::string name, int errorNumber)
-    : std::runtime_error(describe(action, name, errorNumber)), name_(std::move(name)), errorNumber_(errorNumber) {}
+FileError::FileError(const std::string& action, const std::string& name, int errorNumber)
+    : std::runtime_error(describe(action, name, errorNumber)) {}
 
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);

@@ -18,13 +18,7 @@
 // like "cannot write zetra.ctl: Permission denied".
 class FileError : public std::runtime_error {
  public:
-  FileError(std::string action, std::string name, int errorNumber);
-  const std::string& name() const { return name_; }
-  int errorNumber() const { return errorNumber_; }
-
- private:
-  std::string name_;
-  int errorNumber_;
+  FileError(const std::string& action, const std::string& name, int errorNumber);
 };
 
 // The path a name refers to by the rule above; "" for an empty name.

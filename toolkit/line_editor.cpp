@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "toolkit/fields.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ struct Field {
   int length() const { return static_cast<int>(value.size()); }
   char& at(int k) { return value[static_cast<std::size_t>(k)]; }
 };
-
-std::uint8_t fieldColour(int attr) {
-  return static_cast<std::uint8_t>((((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F)) & 0x7F);
-}
 
 int exitIndex(const Field& field, int key) {
   for (int i = 0; i < field.activeExitKeys; ++i)
@@ -178,7 +175,7 @@ int activeExitKeys(int exitCount) { return exitCount >= 1 ? exitCount + 1 : stat
 
 int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_view mask, int row, int col,
              int attr, int /*page*/, int exitCount) {
-  Field field{value, {}, fieldColour(attr), activeExitKeys(exitCount)};
+  Field field{value, {}, swapHalves(attr), activeExitKeys(exitCount)};
   const int maskLength = static_cast<int>(mask.size());
   for (int k = 0; k < maskLength; ++k) {
     putCell(ui.screen, row, col + k, static_cast<std::uint8_t>(mask[static_cast<std::size_t>(k)]), field.colour);
@@ -191,10 +188,26 @@ int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_v
 
 int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row, int col, int attr, int /*page*/,
                   int exitCount) {
-  Field field{value, {}, fieldColour(attr), activeExitKeys(exitCount)};
+  Field field{value, {}, swapHalves(attr), activeExitKeys(exitCount)};
   const int start = (row - 1) * kScreenCols + (col - 1);
   for (int k = 0; k <= field.length(); ++k)
     field.cells.push_back({(start + k) / kScreenCols + 1, (start + k) % kScreenCols + 1});
   redraw(ui, field);
   return runField(ui, allowed, field);
+}
+
+bool editField(Ui& ui, const FieldSpec& field, std::string& value, FieldPolicy policy) {
+  constexpr int kStandardExitKeys = 8;
+  std::string edited = value;
+  for (;;) {
+    const int exit = field.plain ? editPlainLine(ui, field.allowed, edited, field.row, field.col, attr::GivenField, 0,
+                                                 kStandardExitKeys)
+                                 : editLine(ui, field.allowed, edited, std::string(edited.size(), ' '), field.row,
+                                            field.col, attr::GivenField, 0, kStandardExitKeys);
+    if (exit == 0 && policy.esc == OnEsc::EditAgain) continue;
+    if (!isBlank(edited)) break;
+    if (policy.blank == OnBlank::Drop) return false;
+  }
+  value = edited;
+  return true;
 }

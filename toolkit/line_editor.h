@@ -1,6 +1,7 @@
 #pragma once
 // The single-line field editors behind all typed input.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,29 @@ int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_v
 // continuing at column 1 of the next row past column 80.
 int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row, int col, int attr, int page,
                   int exitCount);
+
+// How the editors take the end of a field edit: Esc either keeps the
+// operator in the field or ends the edit like any other exit key; an
+// all-blank field is either edited again or dropped.
+enum class OnEsc : std::uint8_t { EditAgain, Accept };
+enum class OnBlank : std::uint8_t { EditAgain, Drop };
+struct FieldPolicy {
+  OnEsc esc;
+  OnBlank blank;
+};
+// A field that can only be left with something in it.
+inline constexpr FieldPolicy kMustBeFilled{OnEsc::EditAgain, OnBlank::EditAgain};
+
+// Where a field stands and what may be typed into it. A masked field is
+// value-length contiguous cells; a plain one runs on over the row ends.
+struct FieldSpec {
+  std::string_view allowed;
+  int row;
+  int col;
+  bool plain = false;
+};
+
+// Edits a copy of value with the eight standard exit keys until the policy
+// takes the edit. A taken edit replaces value and gives true; a dropped
+// blank edit leaves value as it was and gives false.
+bool editField(Ui& ui, const FieldSpec& field, std::string& value, FieldPolicy policy);

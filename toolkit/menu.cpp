@@ -22,8 +22,7 @@ struct Menu {
 // A bar colour given with an empty high nibble is shown with its halves
 // swapped: light grey on black becomes black on light grey.
 std::uint8_t barAttribute(int barAttr) {
-  if ((barAttr & 0xF0) != 0) return static_cast<std::uint8_t>(barAttr);
-  return static_cast<std::uint8_t>((((barAttr & 0x0F) << 4) | ((barAttr >> 4) & 0x0F)) & 0x7F);
+  return (barAttr & 0xF0) != 0 ? static_cast<std::uint8_t>(barAttr) : swapHalves(barAttr);
 }
 
 bool selectsByFirstChar(const Menu& menu, int hotAttr) {
@@ -77,6 +76,11 @@ int itemForKey(const Menu& menu, int key) {
 
 }  // namespace
 
+void setMenuItems(Ui& ui, std::initializer_list<std::string_view> texts) {
+  std::size_t entry = 0;
+  for (std::string_view text : texts) ui.menuItems[entry++] = text;
+}
+
 int readKey(Ui& ui) {
   ui.console.present(ui.screen.frame);
   return ui.console.readKey();
@@ -114,11 +118,11 @@ int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int 
     drawItem(screen, menu, current, false);
     switch (key) {
       case key::Esc:
-        return 0;
+        return kMenuEsc;
       case key::Left:
-        return -1;
+        return kMenuLeft;
       case key::Right:
-        return -2;
+        return kMenuRight;
       case key::Up:
         current = current == 0 ? last : current - 1;
         break;
@@ -151,9 +155,11 @@ int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int 
   }
 }
 
-int chooseFromMenu(Ui& ui, int count, int row, int col) {
+int runMenuUntilChosen(Ui& ui, int count, int row, int col, int hotAttr) {
   for (;;) {
-    int result = runMenu(ui, count, ui.menuItems, row, col, attr::Text, attr::Text, attr::Backdrop, 0);
+    const int result = runMenu(ui, count, ui.menuItems, row, col, attr::Text, hotAttr, attr::GivenBar, 0);
     if (result > 0) return result;
   }
 }
+
+int chooseFromMenu(Ui& ui, int count, int row, int col) { return runMenuUntilChosen(ui, count, row, col, attr::Text); }

@@ -47,18 +47,21 @@ void newLine(Screen& screen) {
   }
 }
 
-// Centre column of a title of the given length; a half is rounded to the
-// even neighbour so the title, its frame and its shadow stay consistent.
-int titleColumn(int length) {
-  int twice = kScreenCols - length;
-  int lower = twice / 2;
+}  // namespace
+
+int colorAttr(int fg, int bg) { return fg + 16 * (bg % 16); }
+
+std::uint8_t swapHalves(int attribute) {
+  return static_cast<std::uint8_t>((((attribute & 0x0F) << 4) | ((attribute >> 4) & 0x0F)) & 0x7F);
+}
+
+int halfRoundedToEven(int twice) {
+  const int lower = twice / 2;
   if (twice % 2 == 0) return lower;
   return lower % 2 == 0 ? lower : lower + 1;
 }
 
-}  // namespace
-
-int colorAttr(int fg, int bg) { return fg + 16 * (bg % 16); }
+int titleColumn(int length) { return halfRoundedToEven(kScreenCols - length); }
 
 void setTextColor(Screen& screen, int fg, int bg) {
   screen.textAttr = static_cast<std::uint8_t>(colorAttr(fg, bg));
@@ -140,11 +143,15 @@ void fillBackground(Screen& screen) {
   setTextColor(screen, 15, 0);
 }
 
+void drawTitleBox(Screen& screen, std::string_view title) {
+  const int length = static_cast<int>(title.size());
+  const int x = titleColumn(length);
+  drawBox(screen, 1, x - 2, 3, x + length + 1, 1, attr::Text, attr::Shadow, 0);
+  writeAt(screen, 2, x, title, attr::Text);
+}
+
 void showTitle(Screen& screen, std::string_view title) {
   clearScreen(screen);
   fillBackground(screen);
-  const int length = static_cast<int>(title.size());
-  const int x = titleColumn(length);
-  drawBox(screen, 1, x - 2, 3, x + length + 1, 1, attr::Text, attr::Bar, 0);
-  writeAt(screen, 2, x, title, attr::Text);
+  drawTitleBox(screen, title);
 }

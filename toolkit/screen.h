@@ -16,12 +16,18 @@ namespace glyph {
 constexpr std::uint8_t Shade = 178;  // dark shade of the backdrop
 }
 
-// The attributes both editors use.
+// The attributes both editors use, named by what they colour. Menus and
+// fields are handed light grey on black and show it with its halves swapped.
 namespace attr {
-constexpr std::uint8_t Backdrop = 0x07;
-constexpr std::uint8_t Text = 0x0F;
-constexpr std::uint8_t Bar = 0x70;
-}
+constexpr std::uint8_t Backdrop = 0x07;    // the shaded backdrop
+constexpr std::uint8_t Text = 0x0F;        // texts, frames, box interiors, menu items
+constexpr std::uint8_t Bar = 0x70;         // a menu's light bar as shown
+constexpr std::uint8_t Field = 0x70;       // a line editor's field as shown
+constexpr std::uint8_t Label = 0x70;       // emphasised labels and questions
+constexpr std::uint8_t Shadow = 0x70;      // what drawBox is given for the shadow
+constexpr std::uint8_t GivenBar = 0x07;    // what a menu is given for its bar
+constexpr std::uint8_t GivenField = 0x07;  // what a line editor is given for its field
+}  // namespace attr
 
 struct Screen {
   console::Frame frame;
@@ -30,6 +36,15 @@ struct Screen {
 };
 
 int colorAttr(int fg, int bg);
+// The attribute with the halves of its low byte swapped and bit 7 cleared:
+// light grey on black becomes black on light grey.
+std::uint8_t swapHalves(int attribute);
+
+// Half of a doubled value, a half rounded to the even neighbour: the
+// rounding that keeps a centred title, its frame and its shadow in step.
+int halfRoundedToEven(int twice);
+// The column where showTitle puts a title of this length.
+int titleColumn(int length);
 
 void setTextColor(Screen& screen, int fg, int bg);
 void clearScreen(Screen& screen);
@@ -46,4 +61,8 @@ void setAttribute(Screen& screen, int row, int col, std::uint8_t attribute);
 void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute,
              int shadowAttr, int page);
 void fillBackground(Screen& screen);
+// The three-row title box centred on the top rows, with the title in it,
+// drawn over what the screen holds.
+void drawTitleBox(Screen& screen, std::string_view title);
+// Clears the screen, paints the backdrop and draws the title box.
 void showTitle(Screen& screen, std::string_view title);

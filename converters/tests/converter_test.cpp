@@ -314,18 +314,18 @@ TEST_F(ConverterRun, OutputReadsBackAsAreaList) {
   ASSERT_EQ(run(kConfigBbsConverter, "cfg.bbs"), 0);
 
   AreaList fromRa = loadAreaFile("RA.BBS");
-  ASSERT_EQ(fromRa.count, 3);
-  EXPECT_EQ(fromRa.entries[0].boardField, "  1");
-  EXPECT_EQ(fromRa.entries[0].echoTag, "WIZARD              ");
-  EXPECT_EQ(fromRa.entries[1].boardField, " 50");
-  EXPECT_EQ(fromRa.entries[1].echoTag, "A_name_longer_than_t");
-  EXPECT_EQ(fromRa.entries[2].boardField, "200");
-  EXPECT_EQ(fromRa.entries[2].lineText, "200 net_mail" + std::string(243, ' '));
+  ASSERT_EQ(fromRa.count(), 3);
+  EXPECT_EQ(fromRa[1].boardField, "  1");
+  EXPECT_EQ(fromRa[1].echoTag, "WIZARD              ");
+  EXPECT_EQ(fromRa[2].boardField, " 50");
+  EXPECT_EQ(fromRa[2].echoTag, "A_name_longer_than_t");
+  EXPECT_EQ(fromRa[3].boardField, "200");
+  EXPECT_EQ(fromRa[3].lineText, "200 net_mail" + std::string(243, ' '));
 
   AreaList fromCfg = loadAreaFile("CFG.BBS");
-  ASSERT_EQ(fromCfg.count, 1);
-  EXPECT_EQ(fromCfg.entries[0].boardField, "  9");
-  EXPECT_EQ(fromCfg.entries[0].echoTag, "Local_chat          ");
+  ASSERT_EQ(fromCfg.count(), 1);
+  EXPECT_EQ(fromCfg[1].boardField, "  9");
+  EXPECT_EQ(fromCfg[1].echoTag, "Local_chat          ");
 }
 
 }  // namespace

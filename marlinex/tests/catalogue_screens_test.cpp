@@ -82,7 +82,7 @@ TEST_F(CatalogueScreens, RefusedNamesAddNothing) {
         keys({kFirstItem, typed("abc"), {Esc}}), keys({kFirstItem, typed("a-b*c"), {Esc}})}) {
     feed(attempt);
     check([&] {
-      EXPECT_EQ(program.catalogue.count, 1);
+      EXPECT_EQ(program.catalogue.count(), 1);
       EXPECT_EQ(text(6, 30, 6), std::string(6, static_cast<char>(196)));  // the list box is one row again
     });
   }
@@ -104,7 +104,7 @@ TEST_F(CatalogueScreens, AnsweringNoDropsTheAddedNames) {
   feed(keys({kOpenAdd, addName("a.ctl"), addName("b.ctl"), kReturn, kAnswerNo}));
   check([&] {
     EXPECT_TRUE(showsMainMenu());
-    EXPECT_EQ(program.catalogue.count, 1);
+    EXPECT_EQ(program.catalogue.count(), 1);
   });
   feed(kOpenAdd);
   check([&] { EXPECT_EQ(shown().at(6, 28).ch, 192); });
@@ -165,7 +165,7 @@ TEST_F(CatalogueScreens, EnterRightAwayInTheQuestionDeletesNothing) {
   feed(keys({kOpenDelete, kFirstItem, {Enter}, {Enter}, kReturn}));
   check([&] {
     EXPECT_TRUE(showsMainMenu());
-    EXPECT_EQ(program.catalogue.count, 2);
+    EXPECT_EQ(program.catalogue.count(), 2);
   });
   EXPECT_FALSE(start());
 }
@@ -176,8 +176,8 @@ TEST_F(CatalogueScreens, DiscardingDeletionsReadsTheCueFileAgain) {
   feed(keys({kOpenDelete, kFirstItem, {Down, Enter}, {Down, Enter}, kReturn, kAnswerNo}));
   check([&] {
     EXPECT_TRUE(showsMainMenu());
-    ASSERT_EQ(program.catalogue.count, 3);
-    EXPECT_EQ(program.catalogue.names[1], "two.ctl     ");
+    ASSERT_EQ(program.catalogue.count(), 3);
+    EXPECT_EQ(program.catalogue[2], "two.ctl     ");
   });
   EXPECT_FALSE(start());
   EXPECT_EQ(get("zetra.cue"), before);
@@ -187,7 +187,7 @@ TEST_F(CatalogueScreens, TheLastEntryCannotBeDeleted) {
   prepare({"zetra.ctl"});
   EXPECT_FALSE(run(keys({kOpenDelete, kFirstItem})));
   EXPECT_TRUE(attrs(3, 3, 23, 0x70));  // the delete menu runs again
-  EXPECT_EQ(program.catalogue.count, 1);
+  EXPECT_EQ(program.catalogue.count(), 1);
 }
 
 TEST_F(CatalogueScreens, PickingAFileHandsOnItsNameWithoutTrailingBlanks) {

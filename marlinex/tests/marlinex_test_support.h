@@ -9,6 +9,7 @@
 
 #include "console/headless_console.h"
 #include "marlinex/marlinex.h"
+#include "toolkit/tests/picture.h"
 #include "toolkit/tests/temp_folder.h"
 
 class MarlinexTest : public TempFolderTest {
@@ -46,16 +47,11 @@ class MarlinexTest : public TempFolderTest {
   bool showsSetupScreen() const { return text(2, 7, 7) == " Setup "; }
   bool showsMainMenu() const { return text(2, 31, 14) == " Marlinex 1.1 "; }
 
+  // Readers of the frame last shown.
   const console::Frame& shown() const { return console.shown; }
-  std::string text(int row, int col, int count) const {
-    std::string out;
-    for (int k = 0; k < count; ++k) out += static_cast<char>(shown().at(row, col + k).ch);
-    return out;
-  }
+  std::string text(int row, int col, int count) const { return ::text(shown(), row, col, count); }
   bool attrs(int row, int col, int count, std::uint8_t attribute) const {
-    for (int k = 0; k < count; ++k)
-      if (shown().at(row, col + k).attr != attribute) return false;
-    return true;
+    return ::attrs(shown(), row, col, count, attribute);
   }
 
   console::HeadlessConsole console;

@@ -37,7 +37,7 @@ TEST_F(MarlinexStartup, SavingNetAndNodeWritesNodeCueAndShowsTheMainMenu) {
   EXPECT_EQ(get("node.cue"), "363/34     \r\n");
   EXPECT_EQ(program.ownNode, "363/34     ");
   ASSERT_TRUE(showsMainMenu());
-  EXPECT_EQ(program.catalogue.count, 1);
+  EXPECT_EQ(program.catalogue.count(), 1);
 }
 
 TEST_F(MarlinexStartup, AFieldIsLeftOnlyWithSomethingInItAndNotByEsc) {
@@ -73,7 +73,7 @@ TEST_F(MarlinexStartup, LaterRunShowsTheMainMenuAtOnce) {
   EXPECT_EQ(program.ownNode, "363/34     ");
   EXPECT_EQ(program.addressParts[0], "363  ");
   EXPECT_EQ(program.addressParts[1], "34   ");
-  EXPECT_EQ(program.catalogue.count, 2);
+  EXPECT_EQ(program.catalogue.count(), 2);
 }
 
 TEST_F(MarlinexStartup, MissingNodeCueIsCreatedBlankAndAskedFor) {

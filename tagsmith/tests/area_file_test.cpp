@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trailingBlanksCut(const std::string& text) {
-  std::size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
 struct ParseCase {
   const char* label;
   std::string text;
@@ -73,9 +68,9 @@ TEST(ParseAreaLine, GivesTheHeldFieldsAndTheLineWrittenBack) {
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->boardField, c.board);
     EXPECT_EQ(entry->echoTag.size(), kEchoTagWidth);
-    EXPECT_EQ(trailingBlanksCut(entry->echoTag), c.tag);
+    EXPECT_EQ(withoutTrailingBlanks(entry->echoTag), c.tag);
     EXPECT_EQ(entry->lineText.size(), kLineTextWidth);
-    EXPECT_EQ(trailingBlanksCut(entry->lineText), c.written);
+    EXPECT_EQ(withoutTrailingBlanks(entry->lineText), c.written);
   }
 }
 
@@ -90,12 +85,12 @@ TEST(ParseAreaLine, FileLinesThatAreNoAreaLinesYieldNothing) {
 class AreaFileTest : public TempFolderTest {
  protected:
   static std::string written(const AreaList& list, int index) {
-    return trailingBlanksCut(list.entries[static_cast<std::size_t>(index)].lineText);
+    return std::string(withoutTrailingBlanks(list[index + 1].lineText));
   }
   static void expectBlankFrom(const AreaList& list, int first) {
     const AreaEntry blank;
     for (int i = first; i < kMaxAreas; ++i) {
-      const AreaEntry& entry = list.entries[static_cast<std::size_t>(i)];
+      const AreaEntry& entry = list[i + 1];
       ASSERT_EQ(entry.boardField, blank.boardField) << "slot " << i;
       ASSERT_EQ(entry.echoTag, blank.echoTag) << "slot " << i;
       ASSERT_EQ(entry.lineText, blank.lineText) << "slot " << i;
@@ -105,7 +100,7 @@ class AreaFileTest : public TempFolderTest {
 
 TEST_F(AreaFileTest, AbsentFileGivesAnEmptyBlankList) {
   AreaList list = loadAreaFile("areas.bbs");
-  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(list.count(), 0);
   expectBlankFrom(list, 0);
 }
 
@@ -122,12 +117,12 @@ TEST_F(AreaFileTest, LoadSkipsCommentsAndShortLinesInAnyLineEnding) {
       "200 LAST\x1a"
       "3 AFTER_CTRL_Z\r\n");
   AreaList list = loadAreaFile("areas.bbs");  // found without regard to case
-  ASSERT_EQ(list.count, 4);
+  ASSERT_EQ(list.count(), 4);
   EXPECT_EQ(written(list, 0), "1 MERSEY_BEAT 800");
   EXPECT_EQ(written(list, 1), "P SAUDI_CONNECTION 363/320 800 702");
   EXPECT_EQ(written(list, 2), "42 the_pub 363/320 ABC");
   EXPECT_EQ(written(list, 3), "200 LAST");
-  EXPECT_EQ(list.entries[2].boardField, " 42");
+  EXPECT_EQ(list[3].boardField, " 42");
   expectBlankFrom(list, 4);
 }
 
@@ -136,7 +131,7 @@ TEST_F(AreaFileTest, LoadKeepsTheFirst200AreaLinesAndSaveWritesOnlyThose) {
   for (int n = 1; n <= 250; ++n) content += std::to_string(n) + " AREA" + std::to_string(n) + "\r\n";
   put("areas.bbs", content);
   AreaList list = loadAreaFile("areas.bbs");
-  ASSERT_EQ(list.count, 200);
+  ASSERT_EQ(list.count(), 200);
   EXPECT_EQ(written(list, 0), "1 AREA1");
   EXPECT_EQ(written(list, 199), "200 AREA200");
 
@@ -150,7 +145,7 @@ TEST_F(AreaFileTest, HeaderOnlyFileLoadsEmptyAndSavesOneHeader) {
   const std::string headerOnly = std::string(kAreaFileHeader) + "\r\n";
   put("areas.bbs", headerOnly);
   AreaList list = loadAreaFile("areas.bbs");
-  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(list.count(), 0);
   saveAreaFile("areas.bbs", list);
   saveAreaFile("areas.bbs", loadAreaFile("areas.bbs"));
   EXPECT_EQ(get("areas.bbs"), headerOnly);
@@ -159,8 +154,8 @@ TEST_F(AreaFileTest, HeaderOnlyFileLoadsEmptyAndSavesOneHeader) {
 TEST_F(AreaFileTest, ConverterLinesLoadWithEmptyNodeListsAndSaveUnaligned) {
   put("AREAS.BBS", ";\r\n  1 WIZARD\r\n 42 MID_AREA\r\n200 NETMAIL\r\n7 UNALIGNED\r\n");
   AreaList list = loadAreaFile("AREAS.BBS");
-  ASSERT_EQ(list.count, 4);
-  EXPECT_EQ(list.entries[3].boardField, "  7");
+  ASSERT_EQ(list.count(), 4);
+  EXPECT_EQ(list[4].boardField, "  7");
   saveAreaFile("AREAS.BBS", list);
   EXPECT_EQ(get("AREAS.BBS"), std::string(kAreaFileHeader) +
                                   "\r\n1 WIZARD\r\n42 MID_AREA\r\n200 NETMAIL\r\n7 UNALIGNED\r\n");
@@ -170,8 +165,8 @@ TEST_F(AreaFileTest, SaveWritesTheHeaderAndEntriesUpToTheCountByteForByte) {
   AreaList list;
   const char* lines[] = {"100 SAUDI_CONNECTION 363/320 800 702 705", "  1 THE_PUB", "1  TAG 800",
                          "5 ABCDEFGHIJKLMNOPQRSTUVWXYZ 800", "1 T\x8e\x84G \x84"};
-  for (const char* line : lines) list.entries[static_cast<std::size_t>(list.count++)] = *parseAreaLine(line, LineSource::File);
-  list.entries[5] = *parseAreaLine("9 ABOVE_THE_COUNT", LineSource::File);
+  for (const char* line : lines) list.append(*parseAreaLine(line, LineSource::File));
+  list[6] = *parseAreaLine("9 ABOVE_THE_COUNT", LineSource::File);
 
   saveAreaFile("areas.bbs", list);
   EXPECT_EQ(get("areas.bbs"),

@@ -17,8 +17,8 @@ TEST_F(CatalogueFile, NewCatalogueHoldsTheFirstEntryUnpadded) {
   EXPECT_EQ(get("areas.cue"), " 1 \r\nareas.bbs\r\n");
   Catalogue catalogue;
   readCatalogue(catalogue, kSettings);
-  ASSERT_EQ(catalogue.count, 1);
-  EXPECT_EQ(catalogue.names[0], "areas.bbs   ");
+  ASSERT_EQ(catalogue.count(), 1);
+  EXPECT_EQ(catalogue[1], "areas.bbs   ");
 }
 
 TEST_F(CatalogueFile, ReadingIsLenient) {
@@ -45,11 +45,11 @@ TEST_F(CatalogueFile, ReadingIsLenient) {
     std::ofstream("areas.cue", std::ios::binary) << c.content;
     Catalogue catalogue;
     readCatalogue(catalogue, kSettings);
-    ASSERT_EQ(catalogue.count, static_cast<int>(c.names.size())) << c.content;
-    for (int i = 0; i < catalogue.count; ++i) {
+    ASSERT_EQ(catalogue.count(), static_cast<int>(c.names.size())) << c.content;
+    for (int i = 0; i < catalogue.count(); ++i) {
       std::string expected = c.names[static_cast<std::size_t>(i)];
       expected.resize(12, ' ');
-      EXPECT_EQ(catalogue.names[static_cast<std::size_t>(i)], expected) << c.content;
+      EXPECT_EQ(catalogue[i + 1], expected) << c.content;
     }
     EXPECT_EQ(get("areas.cue"), c.content) << "reading never writes";
   }
@@ -57,20 +57,20 @@ TEST_F(CatalogueFile, ReadingIsLenient) {
 
 TEST_F(CatalogueFile, WritingKeepsWholeFieldsAndOnlyTheCountedEntries) {
   Catalogue catalogue;
-  catalogue.names = {"areas.bbs   ", "Test.BBS    ", "stale       "};
-  catalogue.count = 2;
+  catalogue.append("areas.bbs   ");
+  catalogue.append("Test.BBS    ");
+  catalogue[3] = "stale       ";
   writeCatalogue(catalogue, kSettings);
   EXPECT_EQ(get("areas.cue"), " 2 \r\nareas.bbs   \r\nTest.BBS    \r\n");
-  catalogue.count = 10;
+  while (!catalogue.full()) catalogue.grow();
   writeCatalogue(catalogue, kSettings);
   EXPECT_EQ(get("areas.cue").substr(0, 6), " 10 \r\n");
 }
 
 TEST(CatalogueName, FileNameDropsOnlyTrailingBlanks) {
   Catalogue catalogue;
-  catalogue.names[0] = " a.ctl      ";
-  catalogue.names[1] = "            ";
-  catalogue.count = 2;
+  catalogue.append(" a.ctl      ");
+  catalogue.append("            ");
   EXPECT_EQ(catalogueFileName(catalogue, 1), " a.ctl");
   EXPECT_EQ(catalogueFileName(catalogue, 2), "");
 }

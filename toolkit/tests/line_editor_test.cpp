@@ -171,3 +171,50 @@ TEST(PlainLineEditor, FieldStartingMidRowContinuesOnTheNextRow) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PolicyCase {
+  const char* name;
+  FieldPolicy policy;
+  std::vector<int> keys;
+  bool taken;
+  std::string value;  // what the caller holds afterwards
+};
+
+TEST(FieldPolicy, EscAndBlankFieldsAreTakenAsThePolicySays) {
+  using key::CtrlHome, key::Enter, key::Esc;
+  const FieldPolicy acceptEscDropBlank{OnEsc::Accept, OnBlank::Drop};
+  const FieldPolicy editAgainDropBlank{OnEsc::EditAgain, OnBlank::Drop};
+  const PolicyCase cases[] = {
+      {"Enter takes the edit", kMustBeFilled, {'9', Enter}, true, "9 4  "},
+      {"Esc edits again, from the start of the text as it stands", kMustBeFilled, {'9', Esc, '8', Enter}, true,
+       "8 4  "},
+      {"a blank field edits again", kMustBeFilled, {CtrlHome, Enter, '7', Enter}, true, "7    "},
+      {"Esc ends the edit", acceptEscDropBlank, {'9', Esc}, true, "9 4  "},
+      {"a blank edit is dropped", acceptEscDropBlank, {CtrlHome, Esc}, false, "3 4  "},
+      {"Esc again, then a blank edit dropped", editAgainDropBlank, {CtrlHome, Esc, Enter}, false, "3 4  "},
+  };
+  for (const PolicyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessUi h(c.keys);
+    std::string value = "3 4  ";
+    EXPECT_EQ(editField(h.ui, {kDigits, 5, 12}, value, c.policy), c.taken);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(h.console.keysLeft(), 0u);
+  }
+}
+
+TEST(FieldPolicy, APlainFieldRunsOverTheRowEnd) {
+  HeadlessUi h({'a', key::End, 'b', key::Enter});
+  std::string value = std::string(80, 'x');
+  value[0] = ' ';
+  EXPECT_TRUE(editField(h.ui, {"abx ", 6, 75, true}, value, kMustBeFilled));
+  EXPECT_EQ(value.substr(0, 2), "ax");
+  EXPECT_EQ(h.console.bells, 1);  // End put the cursor past the last cell
+  EXPECT_EQ(h.cell(6, 75).ch, 'a');
+  EXPECT_EQ(h.cell(7, 1).ch, 'x');  // position 6 is row 7, column 1
+  EXPECT_EQ(h.cell(7, 74).attr, 0x70);
+}
+
+}  // namespace

@@ -16,11 +16,11 @@ inline std::array<console::Frame, kMainMenuItems> mainMenuFrames() {
   console::HeadlessConsole console;
   Ui ui(console);
   fillBackground(ui.screen);
-  drawBox(ui.screen, 1, 30, 3, 45, 1, attr::Text, attr::Bar, 0);
-  drawBox(ui.screen, 11, 25, 13, 53, 1, attr::Text, attr::Bar, 0);
+  drawBox(ui.screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
+  drawBox(ui.screen, 11, 25, 13, 53, 1, attr::Text, attr::Shadow, 0);
   writeAt(ui.screen, 12, 27, "Zetra control-file editor", attr::Text);
   writeAt(ui.screen, 2, 31, " Marlinex 1.1 ", attr::Text);
-  drawBox(ui.screen, 2, 2, 8, 26, 0, attr::Text, attr::Bar, 0);
+  drawBox(ui.screen, 2, 2, 8, 26, 0, attr::Text, attr::Shadow, 0);
   const std::array<std::string, kMainMenuItems> items = {" Edit an existing file ", " Add a control file    ",
                                                          " Delete a control file ", " Edit node number      ",
                                                          " Quit Marlinex         "};
@@ -30,7 +30,7 @@ inline std::array<console::Frame, kMainMenuItems> mainMenuFrames() {
     if (i + 1 < frames.size()) console.addKeys({key::Down});
   }
   try {
-    runMenu(ui, kMainMenuItems, items, 2, 2, attr::Text, attr::Text, attr::Backdrop, 0);
+    runMenu(ui, kMainMenuItems, items, 2, 2, attr::Text, attr::Text, attr::GivenBar, 0);
   } catch (const console::KeysExhausted&) {
   }
   return frames;

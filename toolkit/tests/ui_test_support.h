@@ -6,24 +6,18 @@
 
 #include "console/headless_console.h"
 #include "toolkit/menu.h"
+#include "toolkit/tests/picture.h"
 
 struct HeadlessUi {
   explicit HeadlessUi(std::vector<int> keys = {}) : console(std::move(keys)), ui(console) {}
   console::HeadlessConsole console;
   Ui ui;
 
+  // Readers of the frame being drawn (the console keeps the one last shown).
   const console::Cell& cell(int row, int col) const { return ui.screen.frame.at(row, col); }
-  // The characters of row from column first, count cells long.
-  std::string text(int row, int col, int count) const {
-    std::string out;
-    for (int k = 0; k < count; ++k) out += static_cast<char>(cell(row, col + k).ch);
-    return out;
-  }
-  // True when every cell of the run has the attribute.
+  std::string text(int row, int col, int count) const { return ::text(ui.screen.frame, row, col, count); }
   bool attrs(int row, int col, int count, std::uint8_t attribute) const {
-    for (int k = 0; k < count; ++k)
-      if (cell(row, col + k).attr != attribute) return false;
-    return true;
+    return ::attrs(ui.screen.frame, row, col, count, attribute);
   }
 };
 
