@@ -65,12 +65,10 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
 AreaList loadAreaFile(std::string_view name) {
   AreaList list;
   if (fileExists(name) != 0) return list;
-  for (const std::string& line : readTextLines(name)) {
-    std::optional<AreaEntry> entry = parseAreaLine(line, LineSource::File);
-    if (!entry) continue;
-    list.append(*entry);
-    if (list.full()) break;
-  }
+  forEachTextLine(name, [&list](std::string_view line) {
+    if (std::optional<AreaEntry> entry = parseAreaLine(line, LineSource::File)) list.append(*entry);
+    return !list.full();
+  });
   return list;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-std::string describe(const std::string& action, const std::string& name, int errorNumber) {
-  return "cannot " + action + " " + name + ": " + std::strerror(errorNumber);
+std::string describe(const std::string& action, const std::string& name, const std::string& reason) {
+  return "cannot " + action + " " + name + ": " + reason;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -58,9 +58,65 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string readAll(const std::string& shownName, const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// Opened without blocking, so that a FIFO cannot hang the program, and
+// refused unless it is a regular file.
+int openForReading(const std::string& shownName, const std::string& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) throw FileError("open", shownName, errno);
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) throw FileError("read", shownName, errno);
+  if (S_ISDIR(info.st_mode)) throw FileError("read", shownName, EISDIR);
+  if (!S_ISREG(info.st_mode)) throw FileError("read", shownName, "not a regular file");
+  return file.release();
+}
+
+// Splits bytes into lines across reads: a CR at the end of one read and an
+// LF at the start of the next are one line end.
+class LineSplitter {
+ public:
+  explicit LineSplitter(const std::function<bool(std::string_view)>& take) : take_(take) {}
+
+  // False once the file has ended (Ctrl-Z) or take wants no more lines.
+  bool feed(std::string_view bytes) {
+    for (char c : bytes) {
+      if (afterCr_) {
+        afterCr_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == kCtrlZ) return finish();
+      if (c == '\r' || c == '\n') {
+        afterCr_ = c == '\r';
+        if (!emit()) return false;
+      } else {
+        open_ = true;
+        if (line_.size() < kLongestKeptLine) line_ += c;
+      }
+    }
+    return true;
+  }
+
+  // The last line, when it has no line end.
+  bool finish() {
+    if (open_) emit();
+    return false;
+  }
+
+ private:
+  bool emit() {
+    const bool more = take_(line_);
+    line_.clear();
+    open_ = false;
+    return more;
+  }
+
+  const std::function<bool(std::string_view)>& take_;
+  std::string line_;
+  bool open_ = false;
+  bool afterCr_ = false;
+};
+
+std::string readAll(const std::string& shownName, const std::string& path) {
+  FileDescriptor file(openForReading(shownName, path));
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -107,7 +163,10 @@ mode_t currentUmask() {
 }  // namespace
 
 FileError::FileError(const std::string& action, const std::string& name, int errorNumber)
-    : std::runtime_error(describe(action, name, errorNumber)) {}
+    : std::runtime_error(describe(action, name, std::strerror(errorNumber))) {}
+
+FileError::FileError(const std::string& action, const std::string& name, const std::string& reason)
+    : std::runtime_error(describe(action, name, reason)) {}
 
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);
@@ -125,22 +184,30 @@ int fileExists(std::string_view name) {
   return !path.empty() && entryExists(path) ? 0 : -1;
 }
 
-std::vector<std::string> readTextLines(std::string_view name) {
-  std::string content = readAll(trimBlanks(name), resolveFileName(name));
-  std::size_t end = content.find(kCtrlZ);
-  if (end != std::string::npos) content.resize(end);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t stop = content.find_first_of("\r\n", start);
-    if (stop == std::string::npos) {
-      lines.push_back(content.substr(start));
-      break;
+void forEachTextLine(std::string_view name, const std::function<bool(std::string_view line)>& take) {
+  const std::string shownName = trimBlanks(name);
+  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
+  LineSplitter lines(take);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError("read", shownName, errno);
+    if (got == 0) {
+      lines.finish();
+      return;
     }
-    lines.push_back(content.substr(start, stop - start));
-    start = stop + 1;
-    if (content[stop] == '\r' && start < content.size() && content[start] == '\n') ++start;
+    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return;
   }
+}
+
+std::vector<std::string> readFirstLines(std::string_view name, std::size_t count) {
+  std::vector<std::string> lines;
+  if (count == 0) return lines;
+  forEachTextLine(name, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return lines.size() < count;
+  });
   return lines;
 }
 

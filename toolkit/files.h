@@ -7,6 +7,7 @@
 // (the first in byte order), otherwise the name is a new file as given.
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 class FileError : public std::runtime_error {
  public:
   FileError(const std::string& action, const std::string& name, int errorNumber);
+  FileError(const std::string& action, const std::string& name, const std::string& reason);
 };
 
 // The path a name refers to by the rule above; "" for an empty name.
@@ -28,10 +30,19 @@ std::string resolveFileName(std::string_view name);
 // none does or the name is empty. Never fails.
 int fileExists(std::string_view name);
 
-// All lines of a text file. A line ends at CR LF, LF or CR; Ctrl-Z ends the
+// The longest part of a line the reader keeps, more than any field of the
+// suite's files holds; the rest of a longer line is skipped unread.
+constexpr std::size_t kLongestKeptLine = 4096;
+
+// Hands the lines of a text file to take, in order, until take returns
+// false or the file ends. A line ends at CR LF, LF or CR; Ctrl-Z ends the
 // file; a last line without a line end still counts; bytes are kept as they
-// are. Throws FileError when the file cannot be opened or read.
-std::vector<std::string> readTextLines(std::string_view name);
+// are. Memory use does not grow with the file. Throws FileError when the
+// file cannot be opened or read, or is not a regular file.
+void forEachTextLine(std::string_view name, const std::function<bool(std::string_view line)>& take);
+
+// The first lines of a text file, at most count of them.
+std::vector<std::string> readFirstLines(std::string_view name, std::size_t count);
 
 // The whole content of a binary file. Throws FileError.
 std::string readBinaryFile(std::string_view name);

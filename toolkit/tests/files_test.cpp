@@ -61,13 +61,29 @@ TEST_F(FilesTest, LinesEndAtCrLfLfOrCrAndCtrlZEndsTheFile) {
   };
   for (const Case& c : cases) {
     put("t.txt", c.bytes);
-    EXPECT_EQ(readTextLines("T.TXT"), c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(readFirstLines("T.TXT", 10), c.lines) << testing::PrintToString(c.bytes);
   }
+}
+
+TEST_F(FilesTest, ReadsLineByLineAcrossReadsAndStopsWhenAsked) {
+  // A CR LF split between two reads of the reader is one line end, and a
+  // line longer than the reader keeps is cut, the rest skipped.
+  std::string bytes = std::string(65535, 'a') + "\r\n" + "b\r\n" + "c\n";
+  put("t.txt", bytes);
+  std::vector<std::string> lines;
+  forEachTextLine("t.txt", [&](std::string_view line) {
+    lines.emplace_back(line);
+    return lines.size() < 2;
+  });
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(kLongestKeptLine, 'a'));
+  EXPECT_EQ(lines[1], "b");
+  EXPECT_EQ(readFirstLines("t.txt", 5).size(), 3u);
 }
 
 TEST_F(FilesTest, ReadingAMissingFileNamesTheFileAndTheError) {
   try {
-    readTextLines(" gone.cue ");
+    readFirstLines(" gone.cue ", 1);
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_STREQ(error.what(), "cannot open gone.cue: No such file or directory");
