@@ -55,10 +55,10 @@ class MarlinexTest : public TempFolderTest {
     return returned;
   }
 
-  // Runs body in a child process and tells whether every check in it held.
+  // Runs body in a child process; a check that fails there fails the test.
   // unprivileged: as user and group 65534 when the tests run as root, who
   // ignores permission bits; the test's folder is handed to that user.
-  static bool inChildProcess(bool unprivileged, const std::function<void()>& body) {
+  static void inChildProcess(bool unprivileged, const std::function<void()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
       if (unprivileged && ::geteuid() == 0 &&
@@ -74,7 +74,8 @@ class MarlinexTest : public TempFolderTest {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child process failed (wait status " << status << "); its checks are reported above";
   }
 
   // A set-up folder: node 363/34 and the given catalogue names.

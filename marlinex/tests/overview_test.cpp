@@ -133,4 +133,17 @@ TEST_F(KeywordOverview, AFileThatCannotBeReadIsReportedAndNothingChanges) {
   EXPECT_TRUE(std::filesystem::is_directory("zetra.ctl"));
 }
 
+TEST_F(KeywordOverview, AFileTheOperatorMayNotReadIsReported) {
+  inChildProcess(true, [&] {
+    prepare({"zetra.ctl"});
+    putWorkedExample();
+    std::filesystem::permissions("zetra.ctl", std::filesystem::perms::none);
+    feed(kOpenFirstFile);
+    check([&] { EXPECT_NE(text(11, 1, 80).find("zetra.ctl: Permission denied"), std::string::npos) << text(11, 1, 80); });
+    feed({Enter});
+    check([&] { EXPECT_TRUE(showsMainMenu()); });
+    EXPECT_FALSE(start());
+  });
+}
+
 }  // namespace

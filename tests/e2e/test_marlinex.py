@@ -90,10 +90,13 @@ class MarlinexEndToEnd(unittest.TestCase):
         s.send_keys("Space")
         s.wait_for(" (A) -    zetra.ctl ")
         s.send_keys("Enter")
+        s.wait_for(" Keyword           - Defined ")
+        s.send_keys("Up", "Enter")  # saving is the only way back
         s.wait_for(" Marlinex 1.1 ")
         s.send_keys("End", "Enter")
         self.assertEqual(s.wait_exit(), 0)
-        self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE", "zetra.ctl"])
+        self.assertEqual(self.read("zetra.ctl"), b"NODE 363/34" + b" " * 14 + b"\r\n" + (b" " * 50 + b"\r\n") * 5)
 
     def test_a_file_error_ends_with_one_line_and_status_1(self):
         os.mkdir(os.path.join(self.folder, "zetra.cue"))  # exists, but cannot be read as a file
