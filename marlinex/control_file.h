@@ -10,7 +10,18 @@
 #include "toolkit/fixed_table.h"
 
 // The keywords in the order the overview lists them.
-enum class Keyword { Node, Aka, Pointnet, Packers, DupPath, MailPath, FilesPath, OutboundPath, ArchivePath, QuickbbsPath };
+enum class Keyword {
+  Node,
+  Aka,
+  Pointnet,
+  Packers,
+  DupPath,
+  MailPath,
+  FilesPath,
+  OutboundPath,
+  ArchivePath,
+  QuickbbsPath,
+};
 
 constexpr std::size_t kNodeLineWidth = 25;
 constexpr std::size_t kAkaLineWidth = 24;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "marlinex/keyword_help.h"
 #include "toolkit/fields.h"

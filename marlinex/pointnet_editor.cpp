@@ -65,7 +65,8 @@ void editPointnet(Marlinex& program) {
           return;
         case Ok: {
           const std::string shown = shownValue(program.controlFile);
-          if (!shown.empty() && shown[0] != ' ') line = fixedWidth(std::string(kKeyword) + " " + shown, kPointnetLineWidth);
+          if (!shown.empty() && shown[0] != ' ')
+            line = fixedWidth(std::string(kKeyword) + " " + shown, kPointnetLineWidth);
           return;
         }
       }

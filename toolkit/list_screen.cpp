@@ -30,7 +30,8 @@ int chooseListCommand(Ui& ui, int hotAttr) {
 int chooseActingListCommand(Ui& ui, int hotAttr, int count, int capacity) {
   for (;;) {
     const int command = chooseListCommand(ui, hotAttr);
-    const bool refused = command == kListAdd ? count == capacity : (command == kListEdit || command == kListDelete) && count == 0;
+    const bool refused =
+        command == kListAdd ? count == capacity : (command == kListEdit || command == kListDelete) && count == 0;
     if (!refused) return command;
   }
 }

@@ -20,7 +20,8 @@ using ControlFile = TempFolderTest;
 
 TEST_F(ControlFile, TheWorkedExampleIsReadAndSavedInItsFixedOrderAndWidths) {
   put("zetra.ctl", crlfLines({"; my settings", "node 363/34", "AKA 2:363/35", "pointnet 9999", "PACKERS",
-                              "363/34         PKZIP/AEX", "ENDPACKERS", "MAILPATH c:\\mail\\", "FILESPATH C:\\FILES\\"}));
+                              "363/34         PKZIP/AEX", "ENDPACKERS", "MAILPATH c:\\mail\\",
+                              "FILESPATH C:\\FILES\\"}));
   const ControlFileModel model = loadControlFile("zetra.ctl", "1/1");
   EXPECT_EQ(model.nodeLine, kNode);
   EXPECT_EQ(model.akaCount(), 1);

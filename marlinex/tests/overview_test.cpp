@@ -139,7 +139,9 @@ TEST_F(KeywordOverview, AFileTheOperatorMayNotReadIsReported) {
     putWorkedExample();
     std::filesystem::permissions("zetra.ctl", std::filesystem::perms::none);
     feed(kOpenFirstFile);
-    check([&] { EXPECT_NE(text(11, 1, 80).find("zetra.ctl: Permission denied"), std::string::npos) << text(11, 1, 80); });
+    check([&] {
+      EXPECT_NE(text(11, 1, 80).find("zetra.ctl: Permission denied"), std::string::npos) << text(11, 1, 80);
+    });
     feed({Enter});
     check([&] { EXPECT_TRUE(showsMainMenu()); });
     EXPECT_FALSE(start());

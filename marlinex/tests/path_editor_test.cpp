@@ -103,9 +103,12 @@ TEST_F(PathEditor, EachPathHasItsTitleFieldWidthAndHelpPage) {
     int width;
   };
   const Case cases[] = {
-      {Keyword::DupPath, "DupPath", "DUPPATH [d:]", 42},         {Keyword::MailPath, "MailPath", "MAILPATH [d:]", 41},
-      {Keyword::FilesPath, "FilesPath", "FILESPATH [d:]", 40},   {Keyword::OutboundPath, "OutboundPath", "OUTBOUNDPATH [d:]", 37},
-      {Keyword::ArchivePath, "ArchivePath", "ARCHIVEPATH [d:]", 38}, {Keyword::QuickbbsPath, "QuickBBSPath", "QUICKBBSPATH [d:]", 37},
+      {Keyword::DupPath, "DupPath", "DUPPATH [d:]", 42},
+      {Keyword::MailPath, "MailPath", "MAILPATH [d:]", 41},
+      {Keyword::FilesPath, "FilesPath", "FILESPATH [d:]", 40},
+      {Keyword::OutboundPath, "OutboundPath", "OUTBOUNDPATH [d:]", 37},
+      {Keyword::ArchivePath, "ArchivePath", "ARCHIVEPATH [d:]", 38},
+      {Keyword::QuickbbsPath, "QuickBBSPath", "QUICKBBSPATH [d:]", 37},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
