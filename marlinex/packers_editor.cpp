@@ -1,5 +1,7 @@
 #include "marlinex/packers_editor.h"
 
+#include <algorithm>
+
 #include "marlinex/keyword_help.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
