@@ -1,6 +1,7 @@
 #include "marlinex/marlinex.h"
 
 #include "marlinex/node_setup.h"
+#include "marlinex/overview.h"
 #include "toolkit/files.h"
 
 namespace {
@@ -47,6 +48,21 @@ void startUp(Marlinex& program) {
   readCatalogue(program.catalogue, kControlFileCatalogue);
 }
 
+// Picks a control file, reads it and opens the overview; a file that cannot
+// be read is reported and leaves everything as it was.
+void editControlFile(Marlinex& program) {
+  const std::string name =
+      catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+  try {
+    program.controlFile = loadControlFile(name, program.ownNode);
+  } catch (const FileError& error) {
+    showErrorBox(program.ui, error.what());
+    return;
+  }
+  program.openFileName = name;
+  keywordOverview(program);
+}
+
 void sayFarewell(Marlinex& program) {
   Screen& screen = program.ui.screen;
   setTextColor(screen, 15, 0);
@@ -63,8 +79,7 @@ void runMarlinex(Marlinex& program) {
     drawMainMenu(program);
     switch (chooseFromMenu(program.ui, 5, 2, 2)) {
       case EditFile:
-        program.openFileName =
-            catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+        editControlFile(program);
         break;
       case AddFile:
         addCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue);
@@ -73,7 +88,7 @@ void runMarlinex(Marlinex& program) {
         deleteCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue);
         break;
       case EditNodeNumber:
-        runNodeSetup(program);
+        editNodeNumber(program);
         break;
       case Quit:
         sayFarewell(program);

@@ -4,10 +4,12 @@
 #include <array>
 #include <string>
 
+#include "marlinex/control_file.h"
 #include "toolkit/catalogue.h"
 
 constexpr int kOwnNodeWidth = 11;
 constexpr int kAddressPartWidth = 5;
+constexpr int kAkaValueWidth = 17;
 
 constexpr CatalogueSettings kControlFileCatalogue{"zetra.cue", "zetra.ctl", "Zetra.ctl", "ZETRA.CUE"};
 constexpr std::string_view kNodeCueFile = "node.cue";
@@ -20,6 +22,10 @@ struct Marlinex {
   std::array<std::string, 3> addressParts{std::string(kAddressPartWidth, ' '), std::string(kAddressPartWidth, ' '),
                                           std::string(kAddressPartWidth, ' ')};
   std::string openFileName;  // the control file picked for editing
+  ControlFileModel controlFile;
+  // The addresses of the AKA lines as zone:net/node, in step with them.
+  FixedTable<std::string, kMaxAkaLines> akaValues{std::string(kAkaValueWidth, ' ')};
+  int packerPage = 0;  // the page of the packers list on view, from 0
 };
 
 // Start-up, the main menu and its actions, until the operator quits.

@@ -1,7 +1,9 @@
 #include "marlinex/node_setup.h"
 
+#include <functional>
 #include <vector>
 
+#include "toolkit/dialogs.h"
 #include "toolkit/fields.h"
 #include "toolkit/files.h"
 #include "toolkit/line_editor.h"
@@ -34,6 +36,30 @@ void editPart(Marlinex& program, int part) {
   program.ownNode = ownNodeText(program.addressParts[0], program.addressParts[1]);
 }
 
+// Writes node.cue from the parts shown, so a hand-edited node.cue comes back
+// canonical, and reads it back with the catalogue.
+void saveNodeNumber(Marlinex& program) {
+  writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
+  program.ownNode = readNodeCue();
+  splitNetNode(program.ownNode, program.addressParts);
+  readCatalogue(program.catalogue, kControlFileCatalogue);
+}
+
+// Runs the screen until a Save with both parts filled, for which save
+// answers true.
+void runSetupScreen(Marlinex& program, const std::function<bool()>& save) {
+  for (;;) {
+    drawSetupScreen(program);
+    const int choice = chooseFromMenu(program.ui, 3, 4, 1);
+    if (choice <= 2) {
+      editPart(program, choice - 1);
+      continue;
+    }
+    if (isBlank(program.addressParts[0]) || isBlank(program.addressParts[1])) continue;
+    if (save()) return;
+  }
+}
+
 }  // namespace
 
 void splitNetNode(std::string_view text, std::array<std::string, 3>& addressParts) {
@@ -59,19 +85,12 @@ std::string readNodeCue() {
 }
 
 void runNodeSetup(Marlinex& program) {
-  for (;;) {
-    drawSetupScreen(program);
-    const int choice = chooseFromMenu(program.ui, 3, 4, 1);
-    if (choice <= 2) {
-      editPart(program, choice - 1);
-      continue;
-    }
-    if (isBlank(program.addressParts[0]) || isBlank(program.addressParts[1])) continue;
-    // Written from the parts shown, so a hand-edited node.cue comes back canonical.
-    writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
-    program.ownNode = readNodeCue();
-    splitNetNode(program.ownNode, program.addressParts);
-    readCatalogue(program.catalogue, kControlFileCatalogue);
-    return;
-  }
+  runSetupScreen(program, [&] {
+    saveNodeNumber(program);
+    return true;
+  });
+}
+
+void editNodeNumber(Marlinex& program) {
+  runSetupScreen(program, [&] { return saveOrLeave(program.ui, [&] { saveNodeNumber(program); }); });
 }

@@ -16,5 +16,9 @@ void writeNodeCue(std::string_view ownNode);
 // The first line of node.cue, cut or padded to 11 characters.
 std::string readNodeCue();
 
-// The setup screen; it is left only by a successful save.
+// The setup screen; it is left only by a successful save. A file error
+// while saving ends the program (start-up).
 void runNodeSetup(Marlinex& program);
+// The same screen from the main menu: a failed save asks whether to try
+// again, and leaving it without saving goes back to the screen.
+void editNodeNumber(Marlinex& program);

@@ -27,6 +27,15 @@ int chooseListCommand(Ui& ui, int hotAttr) {
   return runMenuUntilChosen(ui, 5, 4, 1, hotAttr);
 }
 
+int chooseActingListCommand(Ui& ui, int hotAttr, int count, int capacity) {
+  for (;;) {
+    const int command = chooseListCommand(ui, hotAttr);
+    const bool refused =
+        command == kListAdd ? count == capacity : (command == kListEdit || command == kListDelete) && count == 0;
+    if (!refused) return command;
+  }
+}
+
 void drawNoneBox(Ui& ui) {
   drawBox(ui.screen, 4, 34, 6, 44, 1, attr::Text, attr::Shadow, 0);
   writeAt(ui.screen, 5, 38, "None", attr::Text);

@@ -16,6 +16,9 @@ void drawListCommandBox(Ui& ui);
 // Fills the shared items with the five commands and runs the menu until one
 // is chosen; hotAttr colours the items' first characters.
 int chooseListCommand(Ui& ui, int hotAttr);
+// The same, run again while the command cannot act on a list of count
+// entries out of capacity: Add on a full list, Edit or Delete on an empty one.
+int chooseActingListCommand(Ui& ui, int hotAttr, int count, int capacity);
 
 // The small box with "None" that stands for an empty list.
 void drawNoneBox(Ui& ui);

@@ -203,7 +203,7 @@ TEST_F(CatalogueScreens, PickingAFileHandsOnItsNameWithoutTrailingBlanks) {
   feed({Esc, Down, Enter});
   check([&] {
     EXPECT_EQ(program.openFileName, "  lead.ctl");
-    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(text(2, 12, 10), "  lead.ctl");  // the overview's title box shows the name as held
   });
   EXPECT_FALSE(start());
 }

@@ -11,11 +11,6 @@ from tmuxlib import Session
 BAR, TEXT, BACKDROP = 0x70, 0x0F, 0x07
 
 
-def row_attributes(session, row, first, last):
-    cells = session.cells()[row - 1]
-    return {Session.attribute(cells[col - 1]) for col in range(first, last + 1)}
-
-
 class MarlinexEndToEnd(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="marlinex-e2e-")
@@ -37,10 +32,10 @@ class MarlinexEndToEnd(unittest.TestCase):
         self.assertEqual(self.read("node.cue"), b" " * 11 + b"\r\n")
 
         s.send_keys("Enter")
-        s.wait_for(lambda s: row_attributes(s, 5, 12, 16) == {BAR}, what="the net field")
+        s.wait_for(lambda s: s.row_attributes(5, 12, 16) == {BAR}, what="the net field")
         s.send_text("363")
         s.send_keys("Enter", "Down", "Enter")
-        s.wait_for(lambda s: row_attributes(s, 6, 12, 16) == {BAR}, what="the node field")
+        s.wait_for(lambda s: s.row_attributes(6, 12, 16) == {BAR}, what="the node field")
         s.send_text("34")
         s.send_keys("Enter", "Up", "Enter")
         s.wait_for(" Marlinex 1.1 ")
@@ -48,15 +43,15 @@ class MarlinexEndToEnd(unittest.TestCase):
 
         screen = s.screen()
         self.assertEqual(screen[2][2:25], " Edit an existing file ")
-        self.assertEqual(row_attributes(s, 3, 3, 25), {BAR})
-        self.assertEqual(row_attributes(s, 4, 3, 25), {TEXT})
+        self.assertEqual(s.row_attributes(3, 3, 25), {BAR})
+        self.assertEqual(s.row_attributes(4, 3, 25), {TEXT})
         self.assertEqual(s.cell(9, 4), tmuxlib.Cell("▓", 0, 7))  # the menu's shadow
         self.assertEqual(s.cell(25, 80), tmuxlib.Cell("▓", 7, 0))
         self.assertEqual(s.cell(2, 2).ch, "┌")
 
         s.send_keys("Down")
-        s.wait_for(lambda s: row_attributes(s, 4, 3, 25) == {BAR}, what="the bar on item 2")
-        self.assertEqual(row_attributes(s, 3, 3, 25), {TEXT})
+        s.wait_for(lambda s: s.row_attributes(4, 3, 25) == {BAR}, what="the bar on item 2")
+        self.assertEqual(s.row_attributes(3, 3, 25), {TEXT})
         s.send_keys("Enter", "Enter")
         s.wait_for(lambda s: s.screen()[5][29:35] == "(B) - ", what="the name field")
         s.send_text("abc.ctl")
@@ -84,16 +79,19 @@ class MarlinexEndToEnd(unittest.TestCase):
         s = self.start()
         s.wait_for(" Marlinex 1.1 ")
         s.send_keys("Down", "Down")
-        s.wait_for(lambda s: row_attributes(s, 5, 3, 25) == {BAR}, what="the bar on item 3")
+        s.wait_for(lambda s: s.row_attributes(5, 3, 25) == {BAR}, what="the bar on item 3")
         s.send_keys("Escape")
-        s.wait_for(lambda s: row_attributes(s, 3, 3, 25) == {BAR}, what="the bar back on item 1")
+        s.wait_for(lambda s: s.row_attributes(3, 3, 25) == {BAR}, what="the bar back on item 1")
         s.send_keys("Space")
         s.wait_for(" (A) -    zetra.ctl ")
         s.send_keys("Enter")
+        s.wait_for(" Keyword           - Defined ")
+        s.send_keys("Up", "Enter")  # saving is the only way back
         s.wait_for(" Marlinex 1.1 ")
         s.send_keys("End", "Enter")
         self.assertEqual(s.wait_exit(), 0)
-        self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE", "zetra.ctl"])
+        self.assertEqual(self.read("zetra.ctl"), b"NODE 363/34" + b" " * 14 + b"\r\n" + (b" " * 50 + b"\r\n") * 5)
 
     def test_a_file_error_ends_with_one_line_and_status_1(self):
         os.mkdir(os.path.join(self.folder, "zetra.cue"))  # exists, but cannot be read as a file

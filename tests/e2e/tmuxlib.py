@@ -227,6 +227,11 @@ class Session:
             return None
         return cell.fg | (cell.bg << 4)
 
+    def row_attributes(self, row, first, last):
+        """The set of attribute bytes of a row's cells from column first to last."""
+        cells = self.cells()[row - 1]
+        return {Session.attribute(cells[col - 1]) for col in range(first, last + 1)}
+
     def cursor(self):
         """The cursor as a 1-based (row, column)."""
         x, y = self.display("#{cursor_x} #{cursor_y}").split()

@@ -101,4 +101,25 @@ TEST(ListScreen, CommandMenuNoneBoxAndDeleteQuestion) {
   EXPECT_EQ(text(commands.console.shown, 9, 2, 8), " Done   ");
 }
 
+TEST(ListScreen, CommandsThatCannotActRunTheMenuAgain) {
+  const std::vector<int> add = {Enter}, edit = {Down, Enter}, remove = {Down, Down, Enter}, done = {Up, Enter};
+  struct Case {
+    int count;
+    std::vector<int> keys;
+    int command;
+  };
+  const Case cases[] = {
+      {0, keys({edit, remove, add}), kListAdd},
+      {5, keys({edit}), kListEdit},
+      {5, keys({remove}), kListDelete},
+      {10, keys({add, edit}), kListEdit},
+      {0, keys({edit, done}), kListDone},
+  };
+  for (const Case& c : cases) {
+    HeadlessUi h(c.keys);
+    EXPECT_EQ(chooseActingListCommand(h.ui, attr::Backdrop, c.count, 10), c.command) << c.count;
+    EXPECT_EQ(h.console.keysLeft(), 0u);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,75 @@
+#include "marlinex/pointnet_editor.h"
+
+#include "marlinex/keyword_help.h"
+#include "toolkit/fields.h"
+#include "toolkit/line_editor.h"
+
+namespace {
+
+enum PointnetItem { EditNumber = 1, PointnetHelp, Abort, Ok };
+
+// The line is the keyword, a blank and the number in characters 10 to 14.
+constexpr std::string_view kKeyword = "POINTNET";
+constexpr std::size_t kNumberAt = kKeyword.size() + 1;
+constexpr std::size_t kNumberWidth = 5;
+// The field takes whatever key ends the edit, Esc too, and drops a blank one.
+constexpr FieldPolicy kNumberPolicy{OnEsc::Accept, OnBlank::Drop};
+
+// The number as the value box shows it: from the ninth character on,
+// without leading blanks; five blanks while POINTNET is not defined.
+std::string shownValue(const ControlFileModel& model) {
+  if (!isDefined(model, Keyword::Pointnet)) return std::string(kNumberWidth, ' ');
+  return std::string(withoutLeadingBlanks(std::string_view(model.pointnetLine).substr(kKeyword.size())));
+}
+
+void drawPointnetScreen(Marlinex& program) {
+  Screen& screen = program.ui.screen;
+  showTitle(screen, "PointNet");
+  drawBox(screen, 4, 34, 6, 45, 1, attr::Text, attr::Shadow, 0);
+  moveCursor(screen, 5, 36);
+  setTextColor(screen, 15, 0);
+  writeText(screen, shownValue(program.controlFile));
+  setMenuItems(program.ui, {" Edit  ", " Help  ", " Abort ", " Ok    "});
+  drawBox(screen, 7, 1, 11, 9, 1, attr::Text, attr::Shadow, 0);
+}
+
+// The number field from the line; false when the edit left it blank.
+bool editNumber(Marlinex& program) {
+  std::string& line = program.controlFile.pointnetLine;
+  std::string number =
+      line.starts_with(kKeyword) ? line.substr(kNumberAt, kNumberWidth) : std::string(kNumberWidth, ' ');
+  if (!editField(program.ui, {"0123456789", 5, 36}, number, kNumberPolicy)) return false;
+  line = std::string(kKeyword) + " " + number;
+  return true;
+}
+
+}  // namespace
+
+void editPointnet(Marlinex& program) {
+  std::string& line = program.controlFile.pointnetLine;
+  for (;;) {
+    // Abort puts back the line as it was when the editor last started over.
+    const std::string restoreCopy = line;
+    for (bool startOver = false; !startOver;) {
+      drawPointnetScreen(program);
+      switch (chooseFromMenu(program.ui, 4, 7, 1)) {
+        case EditNumber:
+          startOver = !editNumber(program);
+          break;
+        case PointnetHelp:
+          showKeywordHelp(program.ui, "PointNet", 3);
+          startOver = true;
+          break;
+        case Abort:
+          line = restoreCopy;
+          return;
+        case Ok: {
+          const std::string shown = shownValue(program.controlFile);
+          if (!shown.empty() && shown[0] != ' ')
+            line = fixedWidth(std::string(kKeyword) + " " + shown, kPointnetLineWidth);
+          return;
+        }
+      }
+    }
+  }
+}
