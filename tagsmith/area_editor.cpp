@@ -17,8 +17,7 @@ constexpr std::string_view kListTitle = "Areas.bbs";
 
 // Letters, digits, blank, "/" and "_": what board numbers, echo tags and
 // node lists are made of.
-constexpr std::string_view kLineCharacters =
-    "abcdefghijklmnopqrstuvwxyz 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ/_";
+constexpr std::string_view kLineCharacters = "abcdefghijklmnopqrstuvwxyz 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ/_";
 
 // One open area file and the page of its list in view.
 struct AreaSession {
