@@ -19,89 +19,81 @@ constexpr std::string_view kListTitle = "Areas.bbs";
 // node lists are made of.
 constexpr std::string_view kLineCharacters = "abcdefghijklmnopqrstuvwxyz 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ/_";
 
-// One open area file and the page of its list in view.
-struct AreaSession {
-  Ui& ui;
-  const std::string& fileName;
-  AreaList& areas;
-  int page = 0;
-};
-
 PagedList pagedAreas(const AreaList& areas) {
   return {areas.count(), [&areas](int slot) { return areas[slot].boardField + " - " + areas[slot].echoTag; }};
 }
 
 // A shrunken list leaves no page in view without entries.
-void keepPageOnEntries(AreaSession& session) {
-  session.page = std::min(session.page, lastPageWithEntries(session.areas.count()));
+void keepPageOnEntries(Tagsmith& program) {
+  program.page = std::min(program.page, lastPageWithEntries(program.areas.count()));
 }
 
-void drawListScreen(AreaSession& session) {
-  showTitle(session.ui.screen, kListTitle);
-  drawListCommandBox(session.ui);
-  if (session.areas.empty()) {
-    drawNoneBox(session.ui);
+void drawListScreen(Tagsmith& program) {
+  showTitle(program.ui.screen, kListTitle);
+  drawListCommandBox(program.ui);
+  if (program.areas.empty()) {
+    drawNoneBox(program.ui);
     return;
   }
-  drawPagedListBox(session.ui);
-  printListPage(session.ui, pagedAreas(session.areas), session.page);
+  drawPagedListBox(program.ui);
+  printListPage(program.ui, pagedAreas(program.areas), program.page);
 }
 
 // The line editor screen over one entry: the line can only be left with
 // something in it, and is then stored as the operator typed it.
-void editAreaLine(AreaSession& session, int line, std::string_view title) {
-  Ui& ui = session.ui;
+void editAreaLine(Tagsmith& program, int line, std::string_view title) {
+  Ui& ui = program.ui;
   showTitle(ui.screen, title);
   writeAt(ui.screen, 9, 16, "<---- Last white block is the limit.", attr::Text);
-  std::string text = session.areas[line].lineText;
+  std::string text = program.areas[line].lineText;
   editField(ui, FieldSpec{kLineCharacters, 6, 1, /*plain*/ true}, text, kMustBeFilled);
-  session.areas[line] = *parseAreaLine(text, LineSource::Edited);
+  program.areas[line] = *parseAreaLine(text, LineSource::Edited);
 }
 
-void addLine(AreaSession& session) {
-  const int line = session.areas.grow();
-  session.page = pageOfSlot(line);
-  editAreaLine(session, line, "Add a line");
+void addLine(Tagsmith& program) {
+  const int line = program.areas.grow();
+  program.page = pageOfSlot(line);
+  editAreaLine(program, line, "Add a line");
 }
 
 // The line picked on the page in view, or nothing for an empty row.
-std::optional<int> pickLine(AreaSession& session) {
-  const int line = pickListSlot(session.ui, pagedAreas(session.areas), session.page);
-  if (line > session.areas.count()) return std::nullopt;
+std::optional<int> pickLine(Tagsmith& program) {
+  const int line = pickListSlot(program.ui, pagedAreas(program.areas), program.page);
+  if (line > program.areas.count()) return std::nullopt;
   return line;
 }
 
-void deleteLine(AreaSession& session) {
-  const std::optional<int> line = pickLine(session);
-  if (!line || !confirmDeleteLine(session.ui)) return;
-  session.areas.remove(*line);
-  keepPageOnEntries(session);
+void deleteLine(Tagsmith& program) {
+  const std::optional<int> line = pickLine(program);
+  if (!line || !confirmDeleteLine(program.ui)) return;
+  program.areas.remove(*line);
+  keepPageOnEntries(program);
 }
 
 // The list screen until " Done   ".
-void runListScreen(AreaSession& session) {
-  session.page = 0;
+void runListScreen(Tagsmith& program) {
+  program.page = 0;
   for (;;) {
-    drawListScreen(session);
+    drawListScreen(program);
     int command = 0;
     for (;;) {
-      command = chooseListCommand(session.ui, attr::Text);
-      const bool refused = (command == kListAdd && session.areas.full()) ||
-                           ((command == kListEdit || command == kListDelete) && session.areas.empty());
+      command = chooseListCommand(program.ui, attr::Text);
+      const bool refused = (command == kListAdd && program.areas.full()) ||
+                           ((command == kListEdit || command == kListDelete) && program.areas.empty());
       if (!refused) break;
     }
     switch (command) {
       case kListAdd:
-        addLine(session);
+        addLine(program);
         break;
       case kListEdit:
-        if (const std::optional<int> line = pickLine(session)) editAreaLine(session, *line, "Edit a line");
+        if (const std::optional<int> line = pickLine(program)) editAreaLine(program, *line, "Edit a line");
         break;
       case kListDelete:
-        deleteLine(session);
+        deleteLine(program);
         break;
       case kListHelp:
-        showAreaHelp(session.ui, kListTitle);
+        showAreaHelp(program.ui, kListTitle);
         break;
       case kListDone:
         return;
@@ -109,14 +101,14 @@ void runListScreen(AreaSession& session) {
   }
 }
 
-void drawFileMenu(AreaSession& session) {
-  Screen& screen = session.ui.screen;
+void drawFileMenu(Tagsmith& program) {
+  Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
   drawBox(screen, 1, 10, 3, 22, 1, attr::Text, attr::Shadow, 0);
-  writeAt(screen, 2, 12, session.fileName, attr::Text);
+  writeAt(screen, 2, 12, program.openFileName, attr::Text);
   drawBox(screen, 4, 9, 8, 23, 1, attr::Text, attr::Shadow, 0);
-  setMenuItems(session.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "});
+  setMenuItems(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "});
 }
 
 bool confirmAbort(Ui& ui) {
@@ -126,18 +118,18 @@ bool confirmAbort(Ui& ui) {
 
 // The file menu until the list is saved or dropped. A failed save keeps
 // the operator's work until they choose to leave without saving.
-void runFileMenu(AreaSession& session) {
+void runFileMenu(Tagsmith& program) {
   for (;;) {
-    drawFileMenu(session);
-    switch (chooseFromMenu(session.ui, 3, 4, 9)) {
+    drawFileMenu(program);
+    switch (chooseFromMenu(program.ui, 3, 4, 9)) {
       case EditAreas:
-        runListScreen(session);
+        runListScreen(program);
         break;
       case SaveFile:
-        saveOrLeave(session.ui, [&session] { saveAreaFile(session.fileName, session.areas); });
+        saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); });
         return;
       case Abort:
-        if (confirmAbort(session.ui)) return;
+        if (confirmAbort(program.ui)) return;
         break;
     }
   }
@@ -153,7 +145,6 @@ void editAreaFile(Tagsmith& program, int entry) {
     showErrorBox(program.ui, error.what());
     return;
   }
-  AreaSession session{program.ui, program.openFileName, program.areas};
-  runFileMenu(session);
+  runFileMenu(program);
   program.areas.clear();
 }

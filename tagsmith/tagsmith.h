@@ -16,6 +16,7 @@ struct Tagsmith {
   // abandoning it.
   std::string openFileName;
   AreaList areas;
+  int page = 0;  // the page of the area list in view, from 0
 };
 
 // Start-up, the main menu and its actions, until the operator quits.
