@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "toolkit/fields.h"
 #include "toolkit/text_page.h"

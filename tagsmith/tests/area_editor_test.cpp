@@ -46,6 +46,14 @@ TEST_F(AreaFileMenu, ShowsTheFileNameAndItsThreeItems) {
   EXPECT_EQ(program.areas.count(), 1);
 }
 
+TEST_F(AreaFileMenu, ANameTypedWithLeadingBlanksShowsThemAndNamesTheFileWithout) {
+  prepare({"  x.bbs"});
+  put("x.bbs", "1 TAG\r\n");
+  EXPECT_FALSE(run(kOpenFirstFile));
+  EXPECT_EQ(text(2, 12, 7), "  x.bbs");
+  EXPECT_EQ(program.areas.count(), 1);
+}
+
 TEST_F(AreaFileMenu, EscLeftAndRightStayInTheMenu) {
   prepareAreaFile({"1 TAG"});
   feed(kOpenFirstFile);

@@ -1,5 +1,6 @@
 // What the area file holds on disk after a session, byte for byte.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tagsmith/tests/tagsmith_test_support.h"
