@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <string>
 
 #include "console/terminal_console.h"
 #include "toolkit/files.h"
