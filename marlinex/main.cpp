@@ -1,28 +1,9 @@
-#include <cstdio>
-
-#include "console/terminal_console.h"
 #include "marlinex/marlinex.h"
-#include "toolkit/files.h"
+#include "toolkit/editor_main.h"
 
 int main() {
-  std::unique_ptr<console::TerminalConsole> terminal;
-  try {
-    terminal = console::TerminalConsole::open();
-  } catch (const console::NoTerminal& error) {
-    std::fprintf(stderr, "marlinex: %s\n", error.what());
-    return 2;
-  }
-  Marlinex program(*terminal);
-  try {
+  return runEditorOnTerminal("marlinex", [](console::Console& console) {
+    Marlinex program(console);
     runMarlinex(program);
-  } catch (const FileError& error) {
-    // The message stands alone at the top of a cleared screen, as the farewell does.
-    setTextColor(program.ui.screen, 7, 0);
-    clearScreen(program.ui.screen);
-    terminal->present(program.ui.screen.frame);
-    terminal->restore();
-    std::fprintf(stderr, "marlinex: %s\n", error.what());
-    return 1;
-  }
-  return 0;
+  });
 }

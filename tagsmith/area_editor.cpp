@@ -1,0 +1,150 @@
+#include "tagsmith/area_editor.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "tagsmith/area_help.h"
+#include "toolkit/files.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/list_screen.h"
+
+namespace {
+
+enum FileMenuItem { EditAreas = 1, SaveFile, Abort };
+
+constexpr std::string_view kListTitle = "Areas.bbs";
+
+// Letters, digits, blank, "/" and "_": what board numbers, echo tags and
+// node lists are made of.
+constexpr std::string_view kLineCharacters = "abcdefghijklmnopqrstuvwxyz 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ/_";
+
+PagedList pagedAreas(const AreaList& areas) {
+  return {areas.count(), [&areas](int slot) { return areas[slot].boardField + " - " + areas[slot].echoTag; }};
+}
+
+// A shrunken list leaves no page in view without entries.
+void keepPageOnEntries(Tagsmith& program) {
+  program.page = std::min(program.page, lastPageWithEntries(program.areas.count()));
+}
+
+void drawListScreen(Tagsmith& program) {
+  showTitle(program.ui.screen, kListTitle);
+  drawListCommandBox(program.ui);
+  if (program.areas.empty()) {
+    drawNoneBox(program.ui);
+    return;
+  }
+  drawPagedListBox(program.ui);
+  printListPage(program.ui, pagedAreas(program.areas), program.page);
+}
+
+// The line editor screen over one entry: the line can only be left with
+// something in it, and is then stored as the operator typed it.
+void editAreaLine(Tagsmith& program, int line, std::string_view title) {
+  Ui& ui = program.ui;
+  showTitle(ui.screen, title);
+  writeAt(ui.screen, 9, 16, "<---- Last white block is the limit.", attr::Text);
+  std::string text = program.areas[line].lineText;
+  editField(ui, FieldSpec{kLineCharacters, 6, 1, /*plain*/ true}, text, kMustBeFilled);
+  program.areas[line] = *parseAreaLine(text, LineSource::Edited);
+}
+
+void addLine(Tagsmith& program) {
+  const int line = program.areas.grow();
+  program.page = pageOfSlot(line);
+  editAreaLine(program, line, "Add a line");
+}
+
+// The line picked on the page in view, or nothing for an empty row.
+std::optional<int> pickLine(Tagsmith& program) {
+  const int line = pickListSlot(program.ui, pagedAreas(program.areas), program.page);
+  if (line > program.areas.count()) return std::nullopt;
+  return line;
+}
+
+void deleteLine(Tagsmith& program) {
+  const std::optional<int> line = pickLine(program);
+  if (!line || !confirmDeleteLine(program.ui)) return;
+  program.areas.remove(*line);
+  keepPageOnEntries(program);
+}
+
+// The list screen until " Done   ".
+void runListScreen(Tagsmith& program) {
+  program.page = 0;
+  for (;;) {
+    drawListScreen(program);
+    int command = 0;
+    for (;;) {
+      command = chooseListCommand(program.ui, attr::Text);
+      const bool refused = (command == kListAdd && program.areas.full()) ||
+                           ((command == kListEdit || command == kListDelete) && program.areas.empty());
+      if (!refused) break;
+    }
+    switch (command) {
+      case kListAdd:
+        addLine(program);
+        break;
+      case kListEdit:
+        if (const std::optional<int> line = pickLine(program)) editAreaLine(program, *line, "Edit a line");
+        break;
+      case kListDelete:
+        deleteLine(program);
+        break;
+      case kListHelp:
+        showAreaHelp(program.ui, kListTitle);
+        break;
+      case kListDone:
+        return;
+    }
+  }
+}
+
+void drawFileMenu(Tagsmith& program) {
+  Screen& screen = program.ui.screen;
+  clearScreen(screen);
+  fillBackground(screen);
+  drawBox(screen, 1, 10, 3, 22, 1, attr::Text, attr::Shadow, 0);
+  writeAt(screen, 2, 12, program.openFileName, attr::Text);
+  drawBox(screen, 4, 9, 8, 23, 1, attr::Text, attr::Shadow, 0);
+  setMenuItems(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "});
+}
+
+bool confirmAbort(Ui& ui) {
+  constexpr NoYesGeometry kGeometry{9, 12, 11, 21, 10, 14, attr::Text, 12, 13, 15, 19, 12, 13};
+  return confirmNoYes(ui, "Abort?", kGeometry) == kYesAnswer;
+}
+
+// The file menu until the list is saved or dropped. A failed save keeps
+// the operator's work until they choose to leave without saving.
+void runFileMenu(Tagsmith& program) {
+  for (;;) {
+    drawFileMenu(program);
+    switch (chooseFromMenu(program.ui, 3, 4, 9)) {
+      case EditAreas:
+        runListScreen(program);
+        break;
+      case SaveFile:
+        saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); });
+        return;
+      case Abort:
+        if (confirmAbort(program.ui)) return;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void editAreaFile(Tagsmith& program, int entry) {
+  program.openFileName = catalogueFileName(program.catalogue, entry);
+  try {
+    program.areas = loadAreaFile(program.openFileName);
+  } catch (const FileError& error) {
+    showErrorBox(program.ui, error.what());
+    return;
+  }
+  runFileMenu(program);
+  program.areas.clear();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The frame both editors run in: the terminal taken over and given back,
+// the one-line messages and exit statuses of the ways a run can end, and
+// the farewell screen.
+
+#include <functional>
+#include <string_view>
+
+#include "console/console.h"
+#include "toolkit/menu.h"
+
+// Runs the editor on the terminal and gives the program's exit status: 0
+// when run returned, 2 without a terminal, 1 after a FileError. The
+// messages of the last two are one line "<program>: <error>" on standard
+// error; a file error's line stands alone on a cleared screen, after the
+// terminal has been given back.
+int runEditorOnTerminal(std::string_view program, const std::function<void(console::Console&)>& run);
+
+// The last screen of an editor: cleared, the farewell line at the top.
+void sayFarewell(Ui& ui, std::string_view farewell);
