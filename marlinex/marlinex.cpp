@@ -2,6 +2,7 @@
 
 #include "marlinex/node_setup.h"
 #include "marlinex/overview.h"
+#include "toolkit/editor_main.h"
 #include "toolkit/files.h"
 
 namespace {
@@ -63,14 +64,6 @@ void editControlFile(Marlinex& program) {
   keywordOverview(program);
 }
 
-void sayFarewell(Marlinex& program) {
-  Screen& screen = program.ui.screen;
-  setTextColor(screen, 15, 0);
-  clearScreen(screen);
-  writeAt(screen, 1, 1, "Thanks for using Marlinex", attr::Text);
-  program.ui.console.present(screen.frame);
-}
-
 }  // namespace
 
 void runMarlinex(Marlinex& program) {
@@ -91,7 +84,7 @@ void runMarlinex(Marlinex& program) {
         editNodeNumber(program);
         break;
       case Quit:
-        sayFarewell(program);
+        sayFarewell(program.ui, "Thanks for using Marlinex");
         return;
     }
   }

@@ -75,14 +75,7 @@ void runListScreen(Tagsmith& program) {
   program.page = 0;
   for (;;) {
     drawListScreen(program);
-    int command = 0;
-    for (;;) {
-      command = chooseListCommand(program.ui, attr::Text);
-      const bool refused = (command == kListAdd && program.areas.full()) ||
-                           ((command == kListEdit || command == kListDelete) && program.areas.empty());
-      if (!refused) break;
-    }
-    switch (command) {
+    switch (chooseActingListCommand(program.ui, attr::Text, program.areas.count(), AreaList::kCapacity)) {
       case kListAdd:
         addLine(program);
         break;
