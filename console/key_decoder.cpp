@@ -10,7 +10,6 @@ namespace console {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
-constexpr unsigned char kBel = 0x07;
 constexpr unsigned char kBs = 0x08;
 constexpr unsigned char kDel = 0x7F;
 
@@ -103,6 +102,14 @@ int textKey(std::uint32_t ch) {
   return key::Other;
 }
 
+// The key of a byte below 0x80 as the terminal sends it: of 0x08 and 0x7F,
+// the tty's erase character is Backspace and the other Ctrl-Backspace.
+int byteKey(unsigned char byte, unsigned char erase) {
+  if (byte != kBs && byte != kDel) return byte;
+  const unsigned char eraseByte = erase == kBs ? kBs : kDel;
+  return byte == eraseByte ? key::Backspace : key::CtrlBackspace;
+}
+
 // Ctrl with a character gives its control byte where ASCII has one; Ctrl
 // with Space (NUL) and with keys that have no control byte gives nothing.
 int ctrlCharKey(std::uint32_t ch) {
@@ -146,8 +153,10 @@ int kittyKeypadKey(int code, unsigned mods) {
 }
 
 // A key reported by its Unicode code point (kitty, modifyOtherKeys).
-// shifted is the character Shift made of it, 0 when not reported.
-int codePointKey(int code, int shifted, unsigned mods) {
+// shifted is the character Shift made of it, 0 when not reported. Ctrl with
+// a letter is the control byte the terminal would otherwise have sent, so
+// Ctrl-H is Ctrl-Backspace (or Backspace) here too.
+int codePointKey(int code, int shifted, unsigned mods, unsigned char erase) {
   switch (code) {
     case 27: return namedKey(Named::Esc, mods);
     case 13: return namedKey(Named::Enter, mods);
@@ -159,7 +168,8 @@ int codePointKey(int code, int shifted, unsigned mods) {
   if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return kittyKeypadKey(code, mods);
   if ((mods & kShift) && shifted > 0) return charKey(static_cast<std::uint32_t>(shifted), mods & ~kShift);
   if (code <= 0) return 0;
-  return charKey(static_cast<std::uint32_t>(code), mods);
+  const int k = charKey(static_cast<std::uint32_t>(code), mods);
+  return (mods & kAlt) == 0 && (mods & kCtrl) != 0 ? byteKey(static_cast<unsigned char>(k), erase) : k;
 }
 
 // A modifier parameter is 1 + bits; Caps Lock and Num Lock (64, 128) and
@@ -257,7 +267,7 @@ bool tildeNumberKey(int number, const DecoderOptions& options, Named& k, unsigne
 int tildeKey(const EscapeSequence& s, const DecoderOptions& options, unsigned extraMods) {
   const int number = s.value(0, 0);
   if (s.count == 3 && number == 27) {  // xterm modifyOtherKeys: 27;m;code
-    return isPress(s, 1) ? codePointKey(s.value(2, 0), 0, modsOf(s, 1) | extraMods) : 0;
+    return isPress(s, 1) ? codePointKey(s.value(2, 0), 0, modsOf(s, 1) | extraMods, options.erase) : 0;
   }
   Named k{};
   unsigned implied = 0;
@@ -275,9 +285,9 @@ int rxvtKey(const EscapeSequence& s, unsigned char final, const DecoderOptions& 
   return namedKey(k, implied | mods | extraMods);
 }
 
-int kittyKey(const EscapeSequence& s, unsigned extraMods) {
+int kittyKey(const EscapeSequence& s, const DecoderOptions& options, unsigned extraMods) {
   if (s.count < 1 || !isPress(s, 1)) return 0;
-  return codePointKey(s.value(0, 0), s.value(0, 1), modsOf(s, 1) | extraMods);
+  return codePointKey(s.value(0, 0), s.value(0, 1), modsOf(s, 1) | extraMods, options.erase);
 }
 
 int csiKey(const EscapeSequence& s, unsigned char final, const DecoderOptions& options) {
@@ -288,7 +298,7 @@ int csiKey(const EscapeSequence& s, unsigned char final, const DecoderOptions& o
   if (lowerCaseArrow(final, k)) return s.count == 0 ? namedKey(k, kShift | extraMods) : 0;
   switch (final) {
     case 'Z': return letterMods(s, mods) ? namedKey(Named::Tab, kShift | mods | extraMods) : 0;
-    case 'u': return kittyKey(s, extraMods);
+    case 'u': return kittyKey(s, options, extraMods);
     case '~': return tildeKey(s, options, extraMods);
     case '$':
     case '^':
@@ -297,7 +307,9 @@ int csiKey(const EscapeSequence& s, unsigned char final, const DecoderOptions& o
   }
 }
 
-// Application keypad keys after SS3, from j (*) to y (9).
+// The keypad in application mode (xterm, st, VTE, konsole, tmux): its keys
+// after SS3, from j (*) to y (9), type what they show. (Its Space, SS3 SP,
+// ends the SS3 and types itself.)
 constexpr char kSs3KeypadText[] = "*+,-./0123456789";
 
 int ss3Key(const EscapeSequence& s, unsigned char final) {
@@ -308,6 +320,7 @@ int ss3Key(const EscapeSequence& s, unsigned char final) {
   if (s.count != 0) return 0;
   if (lowerCaseArrow(final, k)) return namedKey(k, kCtrl | extraMods);
   if (final == 'M') return namedKey(Named::Enter, extraMods);
+  if (final == 'I') return namedKey(Named::Tab, extraMods);
   if (final == 'X') return charKey('=', extraMods);
   if (final >= 'j' && final <= 'y') return charKey(static_cast<unsigned char>(kSs3KeypadText[final - 'j']), extraMods);
   return 0;
@@ -394,7 +407,6 @@ void KeyDecoder::timeout() {
       break;
     case State::Csi:
     case State::Ss3:
-    case State::String:
       // Only the introducer came: someone typed Esc and then that key.
       if (!sequence_.body) {
         if (sequence_.alt) emit(key::Esc);
@@ -428,23 +440,18 @@ bool KeyDecoder::consume(unsigned char byte) {
     case State::CsiIntermediate: return inCsiIntermediate(byte);
     case State::LinuxFunctionKey: return inLinuxFunctionKey(byte);
     case State::Ss3: return inSs3(byte);
-    case State::String: return inString(byte);
-    case State::StringEsc: return inStringEsc(byte);
     case State::Utf8: return inUtf8(byte);
   }
   return true;
 }
 
 bool KeyDecoder::inGround(unsigned char byte) {
-  const unsigned char erase = options_.erase == kBs ? kBs : kDel;
   if (byte == kEsc) {
     state_ = State::Esc;
-  } else if (byte == kBs || byte == kDel) {
-    emit(byte == erase ? key::Backspace : key::CtrlBackspace);
   } else if (byte >= 0x80) {
     beginUtf8(byte, false);
   } else {
-    emit(byte);  // a NUL (Ctrl-Space) gives nothing
+    emit(byteKey(byte, options_.erase));  // a NUL (Ctrl-Space) gives nothing
   }
   return true;
 }
@@ -454,11 +461,6 @@ bool KeyDecoder::afterEsc(unsigned char byte) {
     case kEsc: state_ = State::EscEsc; break;
     case '[': begin(State::Csi, byte, false); break;
     case 'O': begin(State::Ss3, byte, false); break;
-    case 'P':  // DCS
-    case ']':  // OSC
-    case '_':  // APC
-      begin(State::String, byte, false);
-      break;
     default:
       state_ = State::Ground;
       if (byte >= 0x80) {
@@ -548,26 +550,6 @@ bool KeyDecoder::inSs3(unsigned char byte) {
   if (!isFinal(byte)) return false;
   emit(ss3Key(sequence_, byte));
   return true;
-}
-
-bool KeyDecoder::inString(unsigned char byte) {
-  sequence_.body = true;
-  if (byte == kBel) {
-    state_ = State::Ground;
-  } else if (byte == kEsc) {
-    state_ = State::StringEsc;
-  }
-  return true;
-}
-
-bool KeyDecoder::inStringEsc(unsigned char byte) {
-  if (byte == '\\') {
-    state_ = State::Ground;
-    return true;
-  }
-  // An ESC ends the string; it begins whatever follows.
-  state_ = State::Esc;
-  return false;
 }
 
 void KeyDecoder::beginUtf8(unsigned char lead, bool alt) {

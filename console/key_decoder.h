@@ -3,6 +3,11 @@
 // no I/O and keeps no clock: the caller reads the terminal, and when bytes
 // are held that may still grow into a longer sequence it waits
 // kEscTimeoutMs and then calls timeout().
+//
+// Control sequences that are no key are swallowed whole, among them the
+// replies to the console's queries (the kitty flags, device attributes).
+// The console asks nothing that is answered by a string (DCS, OSC, APC),
+// so ESC P, ESC ] and ESC _ are what a person types: Alt-P, Alt-], Alt-_.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +32,7 @@ struct EscapeSequence {
   static constexpr int kMaxSubParams = 3;
   static constexpr int kMaxValue = 1'000'000;
 
-  unsigned char introducer = 0;  // '[', 'O', or the byte that opened a string
+  unsigned char introducer = 0;  // '[' or 'O'
   bool alt = false;              // came after an extra ESC
   bool body = false;             // a byte followed the introducer
   int values[kMaxParams][kMaxSubParams] = {};
@@ -72,8 +77,6 @@ class KeyDecoder {
     CsiIntermediate,  // intermediates of ESC [, up to the final byte
     LinuxFunctionKey, // after ESC [ [: exactly one more byte
     Ss3,              // after ESC O
-    String,           // DCS, OSC or APC body, up to BEL or ST
-    StringEsc,        // ESC inside a string: ST if '\' follows
     Utf8,             // continuation bytes of a UTF-8 character
   };
 
@@ -96,8 +99,6 @@ class KeyDecoder {
   bool inCsiIntermediate(unsigned char byte);
   bool inLinuxFunctionKey(unsigned char byte);
   bool inSs3(unsigned char byte);
-  bool inString(unsigned char byte);
-  bool inStringEsc(unsigned char byte);
   bool inUtf8(unsigned char byte);
 
   void begin(State state, unsigned char introducer, bool alt);

@@ -5,74 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <iterator>
+#include <string>
+
+#include "console/terminal_guard.h"
+#include "console/write_all.h"
 
 namespace console {
 
 namespace {
 
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-
-// Signals that stop or end the program while a key is awaited. The
-// terminal gets its modes back before any of them takes effect.
-constexpr int kGuardedSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP,
-                                   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kGuardedCount = std::size(kGuardedSignals);
-
-// Read by the signal handler, which can be handed nothing else. Written
-// only while no handler is installed.
-struct KeyModeState {
-  termios original{};
-  termios keyMode{};
-  struct sigaction previous[kGuardedCount]{};
-};
-KeyModeState keyModeState;
-volatile std::sig_atomic_t keyModeActive = 0;
-
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // nowhere left to say it
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-std::size_t guardedIndex(int signalNumber) {
-  std::size_t index = 0;
-  while (index < kGuardedCount && kGuardedSignals[index] != signalNumber) ++index;
-  return index;
-}
-
-// Stopping: plain modes while stopped, key mode again on continuing.
-void stopWithPlainModes() {
-  struct sigaction stopByDefault {};
-  stopByDefault.sa_handler = SIG_DFL;
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &stopByDefault, &ours);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(SIGTSTP);
-  ::sigaction(SIGTSTP, &ours, nullptr);
-  if (keyModeActive) ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModeState.keyMode);
-}
-
-extern "C" void restoreModesOnSignal(int signalNumber) {
-  const int savedErrno = errno;
-  if (keyModeActive) ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModeState.original);
-  if (signalNumber == SIGTSTP) {
-    stopWithPlainModes();
-    errno = savedErrno;
-    return;
-  }
-  // Handled as before; still blocked here, it takes effect on return.
-  ::sigaction(signalNumber, &keyModeState.previous[guardedIndex(signalNumber)], nullptr);
-  ::raise(signalNumber);
-  errno = savedErrno;
-}
 
 DecoderOptions decoderOptionsFor(int fd) {
   DecoderOptions options;
@@ -157,30 +99,19 @@ std::optional<int> PlainConsole::readByte() {
 // Echo and line editing off, so that each key arrives at once and unseen;
 // the terminal still turns Ctrl-C and Ctrl-Z into signals.
 void PlainConsole::enterKeyMode() {
-  if (inKeyMode_ || ::tcgetattr(STDIN_FILENO, &keyModeState.original) != 0) return;
-  keyModeState.keyMode = keyModeState.original;
-  keyModeState.keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keyModeState.keyMode.c_cc[VMIN] = 1;
-  keyModeState.keyMode.c_cc[VTIME] = 0;
-
-  struct sigaction guard {};
-  guard.sa_handler = restoreModesOnSignal;
-  sigemptyset(&guard.sa_mask);
-  for (std::size_t i = 0; i < kGuardedCount; ++i) {
-    // A signal the program was started to ignore stays ignored.
-    ::sigaction(kGuardedSignals[i], nullptr, &keyModeState.previous[i]);
-    if (keyModeState.previous[i].sa_handler != SIG_IGN) ::sigaction(kGuardedSignals[i], &guard, nullptr);
-  }
-  keyModeActive = 1;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModeState.keyMode);
+  termios original{};
+  if (inKeyMode_ || ::tcgetattr(STDIN_FILENO, &original) != 0) return;
+  termios keyMode = original;
+  keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keyMode.c_cc[VMIN] = 1;
+  keyMode.c_cc[VTIME] = 0;
+  engageTerminalGuard(original, keyMode, GuardHooks{});
   inKeyMode_ = true;
 }
 
 void PlainConsole::leaveKeyMode() {
   if (!inKeyMode_) return;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModeState.original);
-  keyModeActive = 0;
-  for (std::size_t i = 0; i < kGuardedCount; ++i) ::sigaction(kGuardedSignals[i], &keyModeState.previous[i], nullptr);
+  releaseTerminalGuard(GivenBack::ToProgram);
   inKeyMode_ = false;
 }
 

@@ -33,7 +33,8 @@ class LineConsole {
 // Keys: from a terminal, one decoded key at a time with echo and line
 // editing off, only while a key is awaited; the terminal modes come back
 // before the next output, on destruction, and when a signal stops or ends
-// the program. From anything else, one byte per key.
+// the program (console/terminal_guard.h). From anything else, one byte per
+// key.
 class PlainConsole : public LineConsole {
  public:
   PlainConsole();

@@ -1,6 +1,7 @@
 #include "console/terminal_console.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -8,11 +9,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <exception>
 #include <system_error>
+#include <utility>
 
+#include "console/terminal_guard.h"
+#include "console/terminfo.h"
+#include "console/write_all.h"
 
 namespace console {
 namespace {
@@ -22,101 +27,45 @@ constexpr int kOut = STDOUT_FILENO;
 constexpr int kCtrlC = 3;
 constexpr auto kKittyReplyWait = std::chrono::milliseconds(100);
 
-constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::size_t kHandledSignals =
-    std::size(kTerminatingSignals) + std::size(kFatalSignals) + std::size(kJobSignals);
-
-// What the signal handlers need to give the terminal back. It is the one
-// piece of process-wide state: handlers cannot be handed a context.
+// What the restore text and the resize handler need. It is process-wide
+// because signal handlers cannot be handed a context.
 struct SignalState {
-  std::atomic<bool> raw{false};  // our modes are on the terminal
-  termios original{};
   bool xtermFamily = false;
   bool linuxConsole = false;
   std::atomic<bool> kittyPushed{false};
   std::atomic<int> cursorRow{1};
   std::atomic<int> cursorCol{1};
+  std::atomic<int> bottomRow{0};  // the last row drawn; 0 while nothing is
   int wakeWrite = -1;
   std::atomic<bool> resized{false};
   std::atomic<bool> resumed{false};
-  struct sigaction previous[kHandledSignals]{};
-  int signals[kHandledSignals]{};
-  std::size_t installed = 0;
-  std::terminate_handler previousTerminate = nullptr;
+  struct sigaction previousResize {};
 };
 
 SignalState g_signals;
 std::atomic<bool> g_consoleOpen{false};
 
-// Async-signal-safe text building for the restore string.
-struct Buffer {
-  char bytes[128];
-  std::size_t size = 0;
-
-  void add(const char* text) {
-    while (*text != '\0' && size < sizeof bytes) bytes[size++] = *text++;
+// Undoes the setup: the keyboard modes, colours, cursor shape, hidden
+// cursor and autowrap. The program's own restore leaves the cursor at its
+// last frame's cursor; when the program ends or stops otherwise, the shell
+// goes on on the line below the picture. Async-signal-safe.
+void appendRestoreText(SignalSafeText& text, GivenBack to) {
+  if (g_signals.kittyPushed.exchange(false)) text.add("\x1b[<u");
+  if (g_signals.xtermFamily) text.add("\x1b[?1036r\x1b>");  // Alt as ESC prefix, keypad mode
+  text.add("\x1b[0m");
+  text.add(g_signals.linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
+  text.add("\x1b[?25h\x1b[?7h\x1b[");
+  if (to == GivenBack::ToProgram) {
+    text.addNumber(g_signals.cursorRow.load());
+    text.add(";");
+    text.addNumber(g_signals.cursorCol.load());
+    text.add("H");
+  } else if (g_signals.bottomRow.load() > 0) {
+    text.addNumber(g_signals.bottomRow.load());
+    text.add(";1H\r\n");  // scrolls when the picture ends on the last row
+  } else {
+    text.add("H");
   }
-  void addNumber(int n) {
-    char digits[12];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0 && count < 12);
-    while (count > 0 && size < sizeof bytes) bytes[size++] = digits[--count];
-  }
-};
-
-void writeAllOrGiveUp(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
-// A background process may still give the terminal back: with SIGTTOU
-// blocked, tcsetattr and writes go through instead of stopping it.
-class TtouBlocked {
- public:
-  TtouBlocked() {
-    sigset_t ttou;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &saved_);
-  }
-  ~TtouBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  TtouBlocked(const TtouBlocked&) = delete;
-  TtouBlocked& operator=(const TtouBlocked&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-// Async-signal-safe; runs at most once per raw period.
-void restoreTerminal() {
-  if (!g_signals.raw.exchange(false)) return;
-  const int savedErrno = errno;
-  Buffer restore;
-  if (g_signals.kittyPushed.exchange(false)) restore.add("\x1b[<u");
-  if (g_signals.xtermFamily) restore.add("\x1b[?1036r");
-  restore.add("\x1b[0m");
-  restore.add(g_signals.linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
-  restore.add("\x1b[?25h\x1b[?7h\x1b[");
-  restore.addNumber(g_signals.cursorRow.load());
-  restore.add(";");
-  restore.addNumber(g_signals.cursorCol.load());
-  restore.add("H");
-  {
-    const TtouBlocked ttou;
-    writeAllOrGiveUp(kOut, restore.bytes, restore.size);
-    tcsetattr(kIn, TCSANOW, &g_signals.original);
-  }
-  errno = savedErrno;
 }
 
 void wake() {
@@ -126,60 +75,7 @@ void wake() {
   errno = savedErrno;
 }
 
-const struct sigaction* previousAction(int sig) {
-  for (std::size_t i = 0; i < g_signals.installed; ++i) {
-    if (g_signals.signals[i] == sig) return &g_signals.previous[i];
-  }
-  return nullptr;
-}
-
-void setDisposition(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
-}
-
-void onTerminatingSignal(int sig) {
-  restoreTerminal();
-  setDisposition(sig, SIG_DFL);
-  raise(sig);  // delivered, with the default action, once this handler returns
-}
-
-void onFatalSignal(int sig, siginfo_t* info, void*) {
-  restoreTerminal();
-  if (const struct sigaction* previous = previousAction(sig)) sigaction(sig, previous, nullptr);
-  // A fault raised by the kernel happens again when the handler returns;
-  // one sent by raise or kill has to be sent again.
-  if (info == nullptr || info->si_code <= 0) raise(sig);
-}
-
-void onSuspendSignal(int);
-
-void installJobHandler(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, nullptr);
-}
-
-void onSuspendSignal(int) {
-  const int savedErrno = errno;
-  restoreTerminal();
-  setDisposition(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the process stops here
-  installJobHandler(SIGTSTP, onSuspendSignal);
-  g_signals.resumed = true;
-  wake();
-  errno = savedErrno;
-}
-
-void onContinueSignal(int) {
+void onContinued() {
   g_signals.resumed = true;
   wake();
 }
@@ -189,54 +85,19 @@ void onResizeSignal(int) {
   wake();
 }
 
-void onTerminate() {
-  restoreTerminal();
-  if (g_signals.previousTerminate != nullptr) g_signals.previousTerminate();
-  std::abort();
+void installResizeHandler() {
+  struct sigaction action {};
+  action.sa_handler = onResizeSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &g_signals.previousResize);
 }
 
-void remember(int sig, const struct sigaction& previous) {
-  g_signals.signals[g_signals.installed] = sig;
-  g_signals.previous[g_signals.installed] = previous;
-  ++g_signals.installed;
-}
-
-void installHandlers() {
-  g_signals.installed = 0;
-  for (int sig : kTerminatingSignals) {
-    struct sigaction previous {};
-    sigaction(sig, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;  // e.g. started under nohup
-    remember(sig, previous);
-    setDisposition(sig, onTerminatingSignal);
-  }
-  for (int sig : kFatalSignals) {
-    struct sigaction action {};
-    action.sa_sigaction = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    struct sigaction previous {};
-    sigaction(sig, &action, &previous);
-    remember(sig, previous);
-  }
-  const std::pair<int, void (*)(int)> jobHandlers[] = {
-      {SIGTSTP, onSuspendSignal}, {SIGCONT, onContinueSignal}, {SIGWINCH, onResizeSignal}};
-  static_assert(std::size(jobHandlers) == std::size(kJobSignals));
-  for (const auto& [sig, handler] : jobHandlers) {
-    struct sigaction previous {};
-    sigaction(sig, nullptr, &previous);
-    remember(sig, previous);
-    installJobHandler(sig, handler);
-  }
-  g_signals.previousTerminate = std::set_terminate(onTerminate);
-}
-
-void uninstallHandlers() {
-  for (std::size_t i = 0; i < g_signals.installed; ++i) {
-    sigaction(g_signals.signals[i], &g_signals.previous[i], nullptr);
-  }
-  g_signals.installed = 0;
-  std::set_terminate(g_signals.previousTerminate);
+void setDisposition(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
 }
 
 termios rawMode(const termios& original) {
@@ -249,34 +110,49 @@ termios rawMode(const termios& original) {
   return raw;  // output processing (OPOST) stays as it was
 }
 
-void enterRawMode(const termios& original) {
-  const termios raw = rawMode(original);
-  const TtouBlocked ttou;
-  g_signals.raw = true;
-  tcsetattr(kIn, TCSANOW, &raw);
-}
-
-bool containsUtf8(std::string_view text) {
-  std::string lower;
-  for (char c : text) {
-    if (c != '-' && c != '_') lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return lower.find("utf8") != std::string::npos;
-}
-
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
-std::string_view localeName() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    if (!environment(name).empty()) return environment(name);
+// The words of text in lines of at most width characters; a word longer
+// than that is broken.
+std::vector<std::string> wrappedWords(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    if (!line.empty() && line.size() + 1 + word.size() <= width) {
+      line += ' ';
+      line += word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    for (; word.size() > width; word.remove_prefix(width)) lines.emplace_back(word.substr(0, width));
+    line = word;
   }
-  return "C";
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
-void restoreAtExit() { restoreTerminal(); }
+// The editors draw by moving the cursor to cells; a terminal that cannot
+// is refused before anything is sent to it.
+void requireCursorAddressing(std::string_view term) {
+  const std::string need = "needs a terminal that can address the cursor; ";
+  if (term.empty()) throw NoTerminal(need + "TERM is not set");
+  if (term == "dumb" || terminfoCursorAddressing(term) == CursorAddressing::Absent) {
+    std::string shown;
+    for (const char c : term) shown += c > ' ' && c < 0x7F ? c : '?';
+    throw NoTerminal(need + "TERM=" + shown + " cannot");
+  }
+}
 
 }  // namespace
 
@@ -286,25 +162,51 @@ TerminalFamily terminalFamily(std::string_view term) {
   return TerminalFamily::Xterm;
 }
 
-GlyphMode glyphModeForLocale(std::string_view locale) {
-  return containsUtf8(locale) ? GlyphMode::Unicode : GlyphMode::Ascii;
+std::string localeCodeset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  std::string codeset;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return codeset;
+}
+
+GlyphMode glyphModeForCodeset(std::string_view codeset) {
+  std::string name;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return name == "utf8" ? GlyphMode::Unicode : GlyphMode::Ascii;
+}
+
+std::vector<std::string> tooSmallNotice(int cols, int rows) {
+  const std::string needs = std::to_string(TerminalConsole::kMinCols) + "x" + std::to_string(TerminalConsole::kMinRows);
+  const std::string has = std::to_string(cols) + "x" + std::to_string(rows);
+  const std::string fullest = "Terminal too small: needs " + needs + ", has " + has + " (Ctrl-C quits without saving)";
+  const std::string shortest = "Needs " + needs + ", has " + has + " (Ctrl-C quits)";  // fits 20 x 2
+  const auto width = static_cast<std::size_t>(std::max(cols, 1));
+  const auto height = static_cast<std::size_t>(std::max(rows, 1));
+  std::vector<std::string> lines = wrappedWords(fullest, width);
+  if (lines.size() <= height) return lines;
+  lines = wrappedWords(shortest, width);
+  if (lines.size() > height) lines.resize(height);
+  return lines;
 }
 
 std::unique_ptr<TerminalConsole> TerminalConsole::open() {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) throw NoTerminal("needs a terminal on standard input and output");
   termios original{};
   if (tcgetattr(kIn, &original) != 0) throw NoTerminal("needs a terminal on standard input and output");
+  requireCursorAddressing(environment("TERM"));
   if (g_consoleOpen.exchange(true)) throw std::logic_error("a terminal console is already open");
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_consoleOpen = false;
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
-  static const bool restoresAtExit = std::atexit(restoreAtExit) == 0;
-  static_cast<void>(restoresAtExit);
   g_signals.wakeWrite = wake[1];
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(
-      original, terminalFamily(environment("TERM")), glyphModeForLocale(localeName()), wake[0]));
+      original, terminalFamily(environment("TERM")), glyphModeForCodeset(localeCodeset()), wake[0]));
   console->start();
   return console;
 }
@@ -320,16 +222,16 @@ TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family,
 // Handlers go in before the terminal goes raw, so that there is never a
 // moment in raw mode without a way back.
 void TerminalConsole::start() {
-  g_signals.original = original_;
   g_signals.xtermFamily = family_ == TerminalFamily::Xterm;
   g_signals.linuxConsole = family_ == TerminalFamily::Linux;
   g_signals.kittyPushed = false;
   g_signals.cursorRow = 1;
   g_signals.cursorCol = 1;
+  g_signals.bottomRow = 0;
   g_signals.resized = false;
   g_signals.resumed = false;
-  installHandlers();
-  enterRawMode(original_);
+  installResizeHandler();
+  engageTerminalGuard(original_, rawMode(original_), GuardHooks{appendRestoreText, onContinued});
   sendSetup();
   if (family_ != TerminalFamily::Linux) detectKittyKeyboard();
   applySize();
@@ -343,18 +245,23 @@ TerminalConsole::~TerminalConsole() {
   g_consoleOpen = false;
 }
 
-void TerminalConsole::restore() {
+void TerminalConsole::restore() { giveBack(GivenBack::ToProgram); }
+
+void TerminalConsole::giveBack(GivenBack to) {
   if (finished_) return;
   finished_ = true;
-  restoreTerminal();
-  uninstallHandlers();
+  releaseTerminalGuard(to);
+  sigaction(SIGWINCH, &g_signals.previousResize, nullptr);
 }
 
 // Autowrap off so that the last column never scrolls; the cursor hidden
-// until the first frame; the screen cleared; Alt sent as an ESC prefix.
+// until the first frame; the screen cleared; Alt sent as an ESC prefix;
+// the keypad in application mode, where st sends Del, Ins and Ctrl-End as
+// the keys they are (the Linux console would send the keypad's operators
+// as F2 to F4, and rxvt the keypad's arrows as digits).
 void TerminalConsole::sendSetup() {
   std::string setup = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-  if (family_ == TerminalFamily::Xterm) setup += "\x1b[?1036s\x1b[?1036h";
+  if (family_ == TerminalFamily::Xterm) setup += "\x1b[?1036s\x1b[?1036h\x1b=";
   if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += "\x1b[>1u";
   send(setup);
   renderer_.invalidate();
@@ -399,6 +306,7 @@ void TerminalConsole::present(const Frame& frame) {
 
 void TerminalConsole::repaint(std::string& out) {
   renderer_.render(last_, out);
+  g_signals.bottomRow = renderer_.visibleRows();
   g_signals.cursorRow = std::clamp(last_.cursorRow, 1, renderer_.visibleRows());
   g_signals.cursorCol = std::clamp(last_.cursorCol, 1, kCols);
 }
@@ -411,22 +319,23 @@ int TerminalConsole::readKey() {
   if (finished_) throw std::logic_error("readKey after restore");
   for (;;) {
     serviceSignals();
-    if (!tooSmall_ && heldCount_ > 0) return takeHeld();
-    if (const std::optional<int> key = decoder_.next()) {
-      if (!tooSmall_) return *key;
-      if (*key == kCtrlC) quitFromNotice();
-      hold(*key);
-      continue;
+    if (!tooSmall_ && !held_.empty()) return takeHeld();
+    if (canHoldMore()) {
+      if (const std::optional<int> key = decoder_.next()) {
+        if (!tooSmall_) return *key;
+        if (*key == kCtrlC) quitFromNotice();
+        held_.push_back(*key);
+        continue;
+      }
     }
     waitForInput();
   }
 }
 
-// After SIGTSTP the modes were given back; after SIGSTOP the shell may have
-// changed them. Either way they are set again and the screen is repainted.
+// The program continued in the foreground and its modes are back on: the
+// setup, the size and the screen may all have changed meanwhile.
 void TerminalConsole::serviceSignals() {
   if (g_signals.resumed.exchange(false)) {
-    enterRawMode(original_);
     sendSetup();
     g_signals.resized = false;
     applySize();
@@ -457,13 +366,12 @@ void TerminalConsole::applySize() {
 }
 
 void TerminalConsole::showNotice(std::string& out) {
-  std::string notice = "Terminal too small: needs " + std::to_string(kMinCols) + "x" + std::to_string(kMinRows) +
-                       ", has " + std::to_string(cols_) + "x" + std::to_string(rows_) +
-                       " (Ctrl-C quits without saving)";
-  if (notice.size() > static_cast<std::size_t>(cols_)) notice.resize(static_cast<std::size_t>(cols_));
-  out += notice;
+  const std::vector<std::string> lines = tooSmallNotice(cols_, rows_);
+  for (std::size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + ";1H" + lines[i];
   renderer_.invalidate();
-  g_signals.cursorRow = std::min(2, rows_);
+  const int bottom = static_cast<int>(lines.size());
+  g_signals.bottomRow = bottom;
+  g_signals.cursorRow = std::min(bottom + 1, rows_);
   g_signals.cursorCol = 1;
 }
 
@@ -474,7 +382,9 @@ void TerminalConsole::waitForInput() {
     timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1));
   }
-  pollfd fds[2] = {{kIn, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  // With all the keys held that it can, the console leaves the rest to the
+  // tty until the terminal is large enough again.
+  pollfd fds[2] = {{canHoldMore() ? kIn : -1, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   const int ready = ::poll(fds, 2, timeoutMs);
   if (ready < 0) {
     if (errno == EINTR) return;
@@ -501,19 +411,16 @@ void TerminalConsole::readInput() {
   escDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(KeyDecoder::kEscTimeoutMs);
 }
 
-void TerminalConsole::hold(int key) {
-  if (heldCount_ < kHeldKeys) held_[heldCount_++] = key;
-}
+bool TerminalConsole::canHoldMore() const { return held_.size() < kHeldKeyLimit; }
 
 int TerminalConsole::takeHeld() {
-  const int key = held_[0];
-  std::copy(held_.begin() + 1, held_.begin() + static_cast<std::ptrdiff_t>(heldCount_), held_.begin());
-  --heldCount_;
+  const int key = held_.front();
+  held_.pop_front();
   return key;
 }
 
 void TerminalConsole::quitFromNotice() {
-  restore();
+  giveBack(GivenBack::ToShell);
   std::exit(130);
 }
 
@@ -525,21 +432,6 @@ void TerminalConsole::hangUp() {
   std::exit(129);
 }
 
-void TerminalConsole::send(std::string_view bytes) const {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t written = ::write(kOut, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd output{kOut, POLLOUT, 0};
-      ::poll(&output, 1, -1);
-      continue;
-    }
-    if (written <= 0) return;  // the terminal is gone; reading will notice
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
+void TerminalConsole::send(std::string_view bytes) const { writeAll(kOut, bytes); }
 
 }  // namespace console

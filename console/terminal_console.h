@@ -4,28 +4,33 @@
 // alternate screen, so that the last frame stays when the program ends).
 //
 // The terminal gets its modes back on every way out: destruction, restore(),
-// SIGTERM, SIGHUP, SIGQUIT, SIGINT (restored, then the signal ends the
-// program as it would have), crash signals and std::terminate. SIGTSTP
-// restores and stops; on SIGCONT the modes come back and the screen is
+// and all that console/terminal_guard.h lists (SIGTERM, SIGHUP, crash
+// signals, exit(), ...); on those the cursor goes to the line below the last
+// row drawn, where the shell goes on. SIGTSTP restores and stops; when the
+// program continues in the foreground the modes come back and the screen is
 // repainted. Only one TerminalConsole may exist at a time.
 
-#include <array>
+#include <termios.h>
+
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <termios.h>
+#include <vector>
 
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/renderer.h"
+#include "console/terminal_guard.h"
 
 namespace console {
 
-// Standard input and output are not a terminal. what() is a message for the
-// one line the program prints before it ends with status 2.
+// Standard input and output are not a terminal, or TERM names one that
+// cannot address the cursor. what() is a message for the one line the
+// program prints before it ends with status 2.
 struct NoTerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -36,9 +41,13 @@ enum class TerminalFamily : std::uint8_t { Xterm, Rxvt, Linux };
 // everything else (xterm, VTE, kitty, tmux, screen, ...) speaks xterm.
 TerminalFamily terminalFamily(std::string_view term);
 
-// Unicode glyphs when the locale (LC_ALL, else LC_CTYPE, else LANG) is a
-// UTF-8 one, ASCII look-alikes otherwise.
-GlyphMode glyphModeForLocale(std::string_view locale);
+// The character set of the locale the environment chooses (LC_ALL, else
+// LC_CTYPE, else LANG), as the C library names it: "" when the C library
+// has no such locale. The program's own locale stays as it was.
+std::string localeCodeset();
+
+// Unicode glyphs for a UTF-8 character set, ASCII look-alikes otherwise.
+GlyphMode glyphModeForCodeset(std::string_view codeset);
 
 class TerminalConsole final : public Console {
  public:
@@ -56,8 +65,9 @@ class TerminalConsole final : public Console {
 
   void present(const Frame& frame) override;
   // Waits for a key. A terminal smaller than kMinCols x kMinRows shows a
-  // notice instead of the frame and holds the keys until it is large enough;
-  // Ctrl-C there restores the terminal and ends the program with status 130.
+  // notice instead of the frame (tooSmallNotice) and holds the keys until it
+  // is large enough; Ctrl-C there restores the terminal and ends the
+  // program with status 130.
   int readKey() override;
   void bell() override;
 
@@ -68,7 +78,9 @@ class TerminalConsole final : public Console {
   void restore();
 
  private:
-  static constexpr std::size_t kHeldKeys = 32;
+  // Keys held while the notice shows: what 64 KB of typing gives at most.
+  // Past that, further keys wait in the tty.
+  static constexpr std::size_t kHeldKeyLimit = 64 * 1024;
 
   TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, int wakeRead);
 
@@ -81,8 +93,9 @@ class TerminalConsole final : public Console {
   void serviceSignals();
   void waitForInput();
   void readInput();
-  void hold(int key);
+  bool canHoldMore() const;
   int takeHeld();
+  void giveBack(GivenBack to);
   [[noreturn]] void quitFromNotice();
   [[noreturn]] void hangUp();
   void send(std::string_view bytes) const;
@@ -99,9 +112,14 @@ class TerminalConsole final : public Console {
   int rows_ = 24;
   int cols_ = 80;
   bool tooSmall_ = false;
-  std::array<int, kHeldKeys> held_{};
-  std::size_t heldCount_ = 0;
+  std::deque<int> held_;
   std::chrono::steady_clock::time_point escDeadline_{};
 };
+
+// The lines of the notice on a terminal of cols x rows that is too small:
+// the size needed, the size it has, and that Ctrl-C quits, wrapped to the
+// width. It fits whole on any terminal of at least 20 x 2; a smaller one
+// gets what fits.
+std::vector<std::string> tooSmallNotice(int cols, int rows);
 
 }  // namespace console

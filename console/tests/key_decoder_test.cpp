@@ -151,6 +151,18 @@ TEST(KeyDecoderFamilies, KittyKeyboardProtocol) {
   });
 }
 
+// Ctrl-H is the byte ^H on every other keyboard path: Ctrl-Backspace, or
+// Backspace where the tty erases with ^H.
+TEST(KeyDecoderFamilies, CtrlHIsTheByteItStandsFor) {
+  const std::string ctrlH = CSI + "104;5u" + CSI + "72;6u" + CSI + "27;5;104~" + "\x08";
+  DecoderOptions deleteErases;
+  deleteErases.erase = 0x7F;
+  expectDecodes({{ctrlH, {127, 127, 127, 127}}, {CSI + "104;7u", {-35}}}, deleteErases);
+  DecoderOptions ctrlHErases;
+  ctrlHErases.erase = 0x08;
+  expectDecodes({{ctrlH, {8, 8, 8, 8}}}, ctrlHErases);
+}
+
 TEST(KeyDecoderFamilies, XtermModifyOtherKeys) {
   expectDecodes({
       {CSI + "27;5;13~", {key::CtrlEnter}},
@@ -174,6 +186,21 @@ TEST(KeyDecoderFamilies, Rxvt) {
       {SS3 + "a" + SS3 + "b" + SS3 + "c" + SS3 + "d", {key::CtrlUp, key::CtrlDown, key::CtrlRight, key::CtrlLeft}},
       {ESC + CSI + "D" + ESC + CSI + "11~" + ESC + SS3 + "P", {key::AltLeft, key::altFn(1), key::altFn(1)}},
       {SS3 + "M" + SS3 + "p" + SS3 + "k" + SS3 + "X", {key::Enter, '0', '+', '='}},  // application keypad
+  });
+}
+
+// What xterm and st send once the console asked for keypad application mode
+// (ESC =): the keypad still types what it shows, and st's Del, Ins and
+// Ctrl-End become the editing keys they are.
+TEST(KeyDecoderFamilies, KeypadApplicationMode) {
+  expectDecodes({
+      {SS3 + "p" + SS3 + "q" + SS3 + "u" + SS3 + "y", {'0', '1', '5', '9'}},
+      {SS3 + "j" + SS3 + "k" + SS3 + "l" + SS3 + "m" + SS3 + "n" + SS3 + "o", {'*', '+', ',', '-', '.', '/'}},
+      {SS3 + "M" + SS3 + "X" + SS3 + "I" + SS3 + " ", {key::Enter, '=', key::Tab, ' '}},
+      {ESC + SS3 + "M" + ESC + SS3 + "q", {key::AltEnter, -120}},
+      {CSI + "3~" + CSI + "2~" + CSI + "1;5F" + CSI + "1~" + CSI + "4~",
+       {key::Del, key::Ins, key::CtrlEnd, key::Home, key::End}},  // st's editing keys
+      {SS3 + "H" + SS3 + "F" + CSI + "5~" + CSI + "6~" + CSI + "E", {key::Home, key::End, key::PgUp, key::PgDn}},  // xterm, NumLock off
   });
 }
 
@@ -253,10 +280,8 @@ TEST(KeyDecoderEsc, TimeoutResolvesWhatIsHeld) {
       {ESC + ESC, {key::Esc, key::Esc}},
       {CSI, {key::Esc, '['}},
       {SS3, {key::Esc, 'O'}},
-      {ESC + "P", {key::Esc, 'P'}},
       {ESC + CSI, {key::Esc, key::Esc, '['}},
       {CSI + "1;", {}},            // cut short
-      {ESC + "]0;title", {}},      // unterminated string
       {"\xe2\x94", {}},            // partial UTF-8
   };
   for (const Case& c : cases) {
@@ -299,10 +324,6 @@ TEST(KeyDecoderUnknown, SwallowedWholeBetweenKeys) {
       CSI + "29~",                     // kitty Menu
       CSI + "3;2;1~",
       SS3 + "z",
-      ESC + "]11;rgb:0000/0000/0000\x07",       // OSC up to BEL
-      ESC + "]0;title" + ESC + "\\",            // OSC up to ST
-      ESC + "P1$r0;1m" + ESC + "\\",            // DECRQSS reply
-      ESC + "_Gi=1;OK" + ESC + "\\",            // APC
       "\x80\xbf\xc0\xaf\xed\xa0\x80\xf5\xff",   // invalid UTF-8
   };
   std::vector<Case> cases;
@@ -313,9 +334,20 @@ TEST(KeyDecoderUnknown, SwallowedWholeBetweenKeys) {
 TEST(KeyDecoderUnknown, BrokenSequenceGivesWayToTheNext) {
   expectDecodes({
       {CSI + "1" + CSI + "A", {key::Up}},
-      {ESC + "]0;t" + CSI + "B", {key::Down}},  // ESC ends a string
       {"\xc3" + std::string("a"), {'a'}},      // broken UTF-8 keeps the byte that broke it
       {CSI + "1\r", {key::Enter}},
+  });
+}
+
+// Alt-Shift-P, Alt-] and Alt-_ send what would open a DCS, OSC or APC
+// string; the keys typed after them are keys all the same.
+TEST(KeyDecoderEsc, StringIntroducersTypedByAPersonAreAltKeys) {
+  expectDecodes({
+      {ESC + "Pab", {-25, 'a', 'b'}},
+      {ESC + "]0;t\x07", {-27, '0', ';', 't', key::CtrlG}},
+      {ESC + "_" + CSI + "A" + "x", {-130, key::Up, 'x'}},
+      {ESC + "P" + ESC + "\\", {-25, -43}},  // what would end a string: Alt-backslash
+      {ESC + ESC + "]", {key::Esc, -27}},
   });
 }
 

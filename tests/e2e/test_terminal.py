@@ -1,6 +1,8 @@
 """The terminal console on a real terminal: keys as tmux sends them, the
 frame's cells and colours, and the terminal given back on every way out."""
 
+import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -41,7 +43,17 @@ KEYS = [
     (("hex", "1b 5b 37 7e"), -71),           # rxvt Home
     (("hex", "1b 5b 31 33 3b 35 75"), 10),   # kitty Ctrl-Enter
     (("hex", "1b 5b 31 3b 35 44"), -115),    # Ctrl-Left
+    (["KP0"], 48),                           # the keypad in application mode types what it shows
+    (["KP+"], 43),
+    (["KP/"], 47),
+    (["KPEnter"], 13),
+    (("hex", "1b 4f 6d"), 45),               # st's keypad minus
+    (("hex", "1b 5b 31 30 34 3b 35 75"), 127),  # kitty Ctrl-H: Ctrl-Backspace
+    (("hex", "1b 5d"), -27),                 # Alt-]: no string sequence swallowing the next key
+    (["x"], 120),
 ]
+
+COOKED = {"icanon", "echo", "isig", "icrnl", "opost"}
 
 
 def key_line(count, code):
@@ -69,8 +81,7 @@ class KeyEcho(unittest.TestCase):
         self.assertEqual((cell.ch, tmuxlib.Session.attribute(cell)), (ch, attribute), "cell %d,%d" % (row, col))
 
     def assert_restored(self):
-        self.assertTrue(self.session.cursor_visible(), "cursor hidden after the program ended")
-        self.assertEqual(self.session.display("#{wrap_flag}"), "1", "autowrap still off")
+        assert_restored(self, self.session)
 
     def quit(self):
         self.session.send_keys("Escape")
@@ -90,6 +101,7 @@ class KeyEcho(unittest.TestCase):
         self.assertEqual(self.session.cursor(), (6, 42))
         self.assertTrue(self.session.cursor_visible())
         self.assertEqual(self.session.display("#{wrap_flag}"), "0")
+        self.assertTrue(self.session.keypad_application())
 
     def test_keys_arrive_as_key_codes(self):
         for count, (keys, code) in enumerate(KEYS, start=1):
@@ -107,27 +119,38 @@ class KeyEcho(unittest.TestCase):
         self.assertEqual(self.session.cursor(), (2, 1))
         self.assert_restored()
 
-    def test_sigterm_restores_and_ends_by_the_signal(self):
-        self.session.kill(signal.SIGTERM)
-        self.assertEqual(self.session.wait_exit(), 128 + signal.SIGTERM)
-        self.assert_cell(3, 10, "┌", TEXT)
-        self.assertEqual(self.session.cursor(), (6, 42))
+    def end_by(self, sig):
+        before = self.session.screen()
+        self.session.kill(sig)
+        self.assertEqual(self.session.wait_exit(), 128 + sig)
+        # The picture ends on the pane's last row, so it scrolls up a line.
+        self.assertEqual(self.session.screen(), before[1:] + [" " * 80])
+        self.assertEqual(self.session.cursor(), (25, 1))
         self.assert_restored()
+
+    def test_sigterm_restores_and_leaves_the_cursor_below_the_picture(self):
+        self.end_by(signal.SIGTERM)
+
+    def test_sighup_restores_and_leaves_the_cursor_below_the_picture(self):
+        self.end_by(signal.SIGHUP)
 
     def test_crash_signal_restores(self):
         self.session.kill(signal.SIGSEGV)
         self.assertNotEqual(self.session.wait_exit(), 0)  # 139, or 1 from a sanitizer's report
+        self.assertEqual(self.session.cursor()[0], 25)
         self.assert_restored()
 
     def test_suspend_gives_the_terminal_back_and_continue_repaints(self):
         self.session.kill(signal.SIGTSTP)
-        self.session.wait_for(lambda s: s.cursor_visible() and s.display("#{wrap_flag}") == "1",
-                              what="modes given back on SIGTSTP")
+        self.session.wait_for(lambda s: s.cursor_visible() and s.display("#{wrap_flag}") == "1"
+                              and not s.keypad_application(), what="modes given back on SIGTSTP")
+        self.assertTrue(COOKED <= self.session.tty_modes())
         self.session.tmux("send-keys", "-R", "-t", "0")  # the pane is reset and cleared meanwhile
         self.session.wait_for(lambda s: s.cell(3, 10).ch == " ", what="cleared pane")
         self.session.kill(signal.SIGCONT)
-        self.session.wait_for(lambda s: s.cell(3, 10).ch == "┌" and s.display("#{wrap_flag}") == "0",
-                              what="raw mode and repaint after SIGCONT")
+        self.session.wait_for(lambda s: s.cell(3, 10).ch == "┌" and s.display("#{wrap_flag}") == "0"
+                              and s.keypad_application(), what="raw mode and repaint after SIGCONT")
+        self.assertFalse("icanon" in self.session.tty_modes())
         self.session.send_keys("Up")
         self.session.wait_for(key_line(1, -72))
         self.assertEqual(self.quit(), 0)
@@ -152,17 +175,102 @@ class KeyEcho(unittest.TestCase):
         self.assert_cell(3, 10, "┌", TEXT)
         self.assertEqual(self.quit(), 0)
 
+    def test_200_keys_held_on_the_notice_all_arrive(self):
+        self.session.resize(60, 20)
+        self.session.wait_for("needs 80x23, has 60x20")
+        letters = "abcdefghijklmnopqrstuvwxyz"
+        typed = [letters[i % 26] for i in range(200)]
+        for start in range(0, 200, 50):
+            self.session.send_keys(*typed[start:start + 50])
+        self.session.resize(80, 25)
+        self.session.wait_for(key_line(200, ord(typed[-1])))
+        history = " ".join(str(ord(ch)) for ch in typed)
+        self.assertTrue(history.endswith(self.session.screen()[7][11:67].strip()))
+        self.assertEqual(self.quit(), 0)
+
+    def test_the_notice_wraps_and_always_shows_the_way_out(self):
+        for width, height, lines in [
+                (70, 20, ["Terminal too small: needs 80x23, has 70x20 (Ctrl-C quits without", "saving)"]),
+                (40, 10, ["Terminal too small: needs 80x23, has", "40x10 (Ctrl-C quits without saving)"]),
+                (20, 2, ["Needs 80x23, has", "20x2 (Ctrl-C quits)"])]:
+            with self.subTest(size=(width, height)):
+                self.session.resize(width, height)
+                self.session.wait_for(lambda s: [row.rstrip() for row in s.screen()[:len(lines)]] == lines,
+                                      what="the notice at %dx%d" % (width, height))
+        self.session.send_keys("C-c")
+        self.assertEqual(self.session.wait_exit(), 130)
+        self.assertEqual(self.session.cursor(), (2, 1))  # the shell goes on below the notice
+        self.assert_restored()
+
     def test_ctrl_c_on_the_notice_ends_without_saving(self):
         self.session.resize(70, 25)
         self.session.wait_for("needs 80x23, has 70x25")
         self.session.send_keys("C-c")
         self.assertEqual(self.session.wait_exit(), 130)
+        self.assertEqual(self.session.cursor(), (3, 1))
         self.assert_restored()
 
     def test_ctrl_c_is_an_ordinary_key(self):
         self.session.send_keys("C-c")
         self.session.wait_for(key_line(1, 3))
         self.assertEqual(self.quit(), 0)
+
+
+def assert_restored(test, session):
+    test.assertTrue(session.cursor_visible(), "cursor hidden after the program ended")
+    test.assertEqual(session.display("#{wrap_flag}"), "1", "autowrap still off")
+    test.assertFalse(session.keypad_application(), "keypad still in application mode")
+    modes = session.tty_modes()
+    test.assertTrue(COOKED <= modes, "not cooked: %s" % sorted(COOKED - modes))
+
+
+class MarlinexEnds(unittest.TestCase):
+    """marlinex at its main menu, ended by a signal: the shell goes on below the picture."""
+
+    def start(self, command, height=25):
+        folder = tempfile.mkdtemp(prefix="marlinex-end-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        with open(os.path.join(folder, "zetra.cue"), "wb") as f:
+            f.write(b" 1 \r\nzetra.ctl   \r\n")
+        with open(os.path.join(folder, "node.cue"), "wb") as f:
+            f.write(b"363/34     \r\n")
+        session = tmuxlib.Session(command, cwd=folder, height=height)
+        self.addCleanup(session.close)
+        return session, folder
+
+    def test_sigterm_at_the_main_menu(self):
+        session, _ = self.start([tmuxlib.binary("marlinex")])
+        session.wait_for(" Marlinex 1.1 ")
+        before = session.screen()
+        self.assertTrue(session.keypad_application())
+        session.kill(signal.SIGTERM)
+        self.assertEqual(session.wait_exit(), 128 + signal.SIGTERM)
+        self.assertEqual(session.screen(), before[1:] + [" " * 80])
+        self.assertEqual(session.cursor(), (25, 1))
+        assert_restored(self, session)
+
+    def test_sighup_on_a_taller_terminal(self):
+        session, _ = self.start([tmuxlib.binary("marlinex")], height=30)
+        session.wait_for(" Marlinex 1.1 ")
+        before = session.screen()
+        session.kill(signal.SIGHUP)
+        self.assertEqual(session.wait_exit(), 128 + signal.SIGHUP)
+        self.assertEqual(session.screen(), before)
+        self.assertEqual(session.cursor(), (26, 1))
+        assert_restored(self, session)
+
+    def test_a_terminal_that_cannot_address_the_cursor_is_refused(self):
+        for command, line in [
+                (["env", "TERM=dumb"], "marlinex: needs a terminal that can address the cursor; TERM=dumb cannot"),
+                (["env", "-u", "TERM"], "marlinex: needs a terminal that can address the cursor; TERM is not set")]:
+            with self.subTest(command=command):
+                session, folder = self.start(command + [tmuxlib.binary("marlinex")])
+                self.assertEqual(session.wait_exit(), 2)
+                screen = session.screen()
+                self.assertEqual(screen[0].rstrip(), line)
+                self.assertEqual("".join(screen[1:]).strip(), "")
+                self.assertEqual(sorted(os.listdir(folder)), ["node.cue", "zetra.cue"])
+                self.assertTrue(COOKED <= session.tty_modes())
 
 
 class AsciiLocale(unittest.TestCase):

@@ -240,6 +240,16 @@ class Session:
     def cursor_visible(self):
         return self.display("#{cursor_flag}") == "1"
 
+    def keypad_application(self):
+        """Whether the pane's keypad is in application mode (ESC =)."""
+        return self.display("#{keypad_flag}") == "1"
+
+    def tty_modes(self):
+        """The pane's terminal settings as `stty -a` names them: a set such as {"icanon", "-echo", ...}."""
+        result = subprocess.run(["stty", "-a", "-F", self.display("#{pane_tty}")],
+                                capture_output=True, text=True, check=True)
+        return set(result.stdout.replace(";", " ").split())
+
     # -- waiting ------------------------------------------------------------
 
     def wait_for(self, condition, timeout=DEFAULT_TIMEOUT, what=None):

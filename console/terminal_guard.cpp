@@ -1,0 +1,212 @@
+#include "console/terminal_guard.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <string_view>
+
+#include "console/write_all.h"
+
+namespace console {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kGuardedSignals = std::size(kEndingSignals) + std::size(kCrashSignals) + 2;  // + TSTP, CONT
+
+// What the handlers need. It is process-wide because handlers cannot be
+// handed a context; it is written only while no handler can run.
+struct GuardState {
+  std::atomic<bool> engaged{false};
+  std::atomic<bool> modesOn{false};  // the console's modes are on the terminal
+  termios original{};
+  termios mode{};
+  GuardHooks hooks;
+  int signals[kGuardedSignals]{};
+  struct sigaction previous[kGuardedSignals]{};
+  std::size_t installed = 0;
+  std::terminate_handler previousTerminate = nullptr;
+};
+
+GuardState g_guard;
+
+// A background process may still give the terminal back: with SIGTTOU
+// blocked, tcsetattr and writes go through instead of stopping it.
+class TtouBlocked {
+ public:
+  TtouBlocked() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &saved_);
+  }
+  ~TtouBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  TtouBlocked(const TtouBlocked&) = delete;
+  TtouBlocked& operator=(const TtouBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Async-signal-safe; runs at most once each time the modes went on.
+void giveBack(GivenBack to) {
+  if (!g_guard.modesOn.exchange(false)) return;
+  const int savedErrno = errno;
+  SignalSafeText text;
+  if (g_guard.hooks.restoreText != nullptr) g_guard.hooks.restoreText(text, to);
+  {
+    const TtouBlocked ttou;
+    writeAll(kOut, std::string_view(text.bytes, text.size));
+    tcsetattr(kIn, TCSANOW, &g_guard.original);
+  }
+  errno = savedErrno;
+}
+
+void putModesOn() {
+  const TtouBlocked ttou;
+  g_guard.modesOn = true;
+  tcsetattr(kIn, TCSANOW, &g_guard.mode);
+}
+
+const struct sigaction* previousAction(int sig) {
+  for (std::size_t i = 0; i < g_guard.installed; ++i) {
+    if (g_guard.signals[i] == sig) return &g_guard.previous[i];
+  }
+  return nullptr;
+}
+
+void onEndingSignal(int sig) {
+  giveBack(GivenBack::ToShell);
+  if (const struct sigaction* previous = previousAction(sig)) sigaction(sig, previous, nullptr);
+  raise(sig);  // blocked in here: delivered as before once this handler returns
+}
+
+void onCrashSignal(int sig, siginfo_t* info, void*) {
+  giveBack(GivenBack::ToShell);
+  if (const struct sigaction* previous = previousAction(sig)) sigaction(sig, previous, nullptr);
+  // A fault raised by the kernel happens again when the handler returns;
+  // one sent by raise or kill has to be sent again.
+  if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+void onStopSignal(int);
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+void onStopSignal(int) {
+  const int savedErrno = errno;
+  giveBack(GivenBack::ToShell);
+  install(SIGTSTP, SIG_DFL, 0);
+  raise(SIGTSTP);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the process stops here
+  install(SIGTSTP, onStopSignal, SA_RESTART);
+  errno = savedErrno;
+}
+
+// In the background the terminal belongs to the shell; the modes go on
+// when the program is brought back to the foreground, which continues it
+// again.
+void onContinueSignal(int) {
+  if (!g_guard.engaged || tcgetpgrp(kIn) != getpgrp()) return;
+  const int savedErrno = errno;
+  putModesOn();
+  if (g_guard.hooks.continued != nullptr) g_guard.hooks.continued();
+  errno = savedErrno;
+}
+
+void onTerminate() {
+  giveBack(GivenBack::ToShell);
+  if (g_guard.previousTerminate != nullptr) g_guard.previousTerminate();
+  std::abort();
+}
+
+void onExit() { giveBack(GivenBack::ToShell); }
+
+// Remembers what sig did before; false when it was ignored and stays so.
+bool remember(int sig, bool keepIgnored) {
+  struct sigaction previous {};
+  sigaction(sig, nullptr, &previous);
+  if (keepIgnored && previous.sa_handler == SIG_IGN) return false;
+  g_guard.signals[g_guard.installed] = sig;
+  g_guard.previous[g_guard.installed] = previous;
+  ++g_guard.installed;
+  return true;
+}
+
+void installHandlers() {
+  g_guard.installed = 0;
+  for (int sig : kEndingSignals) {
+    if (remember(sig, true)) install(sig, onEndingSignal, 0);
+  }
+  for (int sig : kCrashSignals) {
+    remember(sig, false);
+    struct sigaction action {};
+    action.sa_sigaction = onCrashSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    sigaction(sig, &action, nullptr);
+  }
+  if (remember(SIGTSTP, true)) install(SIGTSTP, onStopSignal, SA_RESTART);
+  remember(SIGCONT, false);
+  install(SIGCONT, onContinueSignal, SA_RESTART);
+  g_guard.previousTerminate = std::set_terminate(onTerminate);
+  static const bool exitHandled = std::atexit(onExit) == 0;
+  static_cast<void>(exitHandled);
+}
+
+void removeHandlers() {
+  for (std::size_t i = 0; i < g_guard.installed; ++i) sigaction(g_guard.signals[i], &g_guard.previous[i], nullptr);
+  g_guard.installed = 0;
+  std::set_terminate(g_guard.previousTerminate);
+}
+
+}  // namespace
+
+void SignalSafeText::add(const char* text) {
+  while (*text != '\0' && size < sizeof bytes) bytes[size++] = *text++;
+}
+
+void SignalSafeText::addNumber(int n) {
+  char digits[12];
+  int count = 0;
+  unsigned value = n < 0 ? 0u : static_cast<unsigned>(n);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < 12);
+  while (count > 0 && size < sizeof bytes) bytes[size++] = digits[--count];
+}
+
+void engageTerminalGuard(const termios& original, const termios& mode, GuardHooks hooks) {
+  g_guard.original = original;
+  g_guard.mode = mode;
+  g_guard.hooks = hooks;
+  installHandlers();
+  g_guard.engaged = true;
+  putModesOn();
+}
+
+void releaseTerminalGuard(GivenBack to) {
+  g_guard.engaged = false;
+  giveBack(to);
+  removeHandlers();
+}
+
+}  // namespace console

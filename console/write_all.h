@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace console {
+
+// Writes all of bytes to fd: goes on after an interrupted or partial write,
+// waits while a non-blocking descriptor is full, and gives up on any other
+// error (the terminal is gone; whoever reads from it next will notice).
+// Async-signal-safe, so the signal handlers use it too.
+void writeAll(int fd, std::string_view bytes);
+
+}  // namespace console
