@@ -75,6 +75,7 @@ class TerminalModel {
   int decscusr() const { return decscusr_; }
   int linuxCursor() const { return linuxCursor_; }
   bool autowrap() const { return autowrap_; }
+  int clears() const { return clears_; }
   const std::vector<std::string>& errors() const { return errors_; }
   bool incomplete() const { return !pending_.empty(); }
   std::vector<Glyph>& cells() { return cells_; }
@@ -283,6 +284,7 @@ class TerminalModel {
           fail("CSI J");
         } else {
           for (Glyph& cell : cells_) cell = {U' ', -1, -1};
+          ++clears_;
         }
         break;
       case 'n':
@@ -375,6 +377,7 @@ class TerminalModel {
   int bg_ = -1;
   bool cursorVisible_ = true;
   bool autowrap_ = true;
+  int clears_ = 0;
   int decscusr_ = -1;
   int linuxCursor_ = -1;
   std::vector<std::string> errors_;
