@@ -10,8 +10,6 @@ namespace {
 
 using Position = Renderer::Position;
 
-// Up to this many changed rows, every order of them is weighed; beyond it,
-// top to bottom against always taking the cheapest next row.
 constexpr int kRowsOrderedExactly = 8;
 constexpr int kNoCost = 1 << 28;
 
@@ -199,6 +197,73 @@ void appendMove(const Move& move, Position from, int row, int col, std::string& 
 // Where the cursor is after the last glyph of a row's changes.
 Position afterColumn(int row, int col) { return {row, col < kCols ? col + 1 : 0}; }
 
+using RowCosts = std::array<int, kRows>;
+using TransitionCosts = std::array<std::array<int, kRows>, kRows>;
+
+// The order of rows 0..n-1 (n at most kRowsOrderedExactly) of the least
+// total: start[j] to begin with row j, between[i][j] for j after i,
+// finish[j] to end with j. Every subset of rows gets its cheapest path
+// ending in each of its rows.
+RowCosts cheapestOrder(std::size_t n, const RowCosts& start, const TransitionCosts& between, const RowCosts& finish) {
+  n = std::min<std::size_t>(n, kRowsOrderedExactly);
+  constexpr std::size_t kSubsets = std::size_t{1} << kRowsOrderedExactly;
+  std::array<std::array<int, kRowsOrderedExactly>, kSubsets> cost;
+  std::array<std::array<std::int8_t, kRowsOrderedExactly>, kSubsets> previous;
+  const std::size_t subsets = std::size_t{1} << n;
+  for (std::size_t set = 0; set < subsets; ++set) cost[set].fill(kNoCost);
+  for (std::size_t j = 0; j < n; ++j) {
+    cost[std::size_t{1} << j][j] = start[j];
+    previous[std::size_t{1} << j][j] = -1;
+  }
+  for (std::size_t set = 1; set < subsets; ++set) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (cost[set][j] == kNoCost) continue;
+      for (std::size_t k = 0; k < n; ++k) {
+        if ((set >> k) & 1) continue;
+        const std::size_t next = set | (std::size_t{1} << k);
+        const int candidate = cost[set][j] + between[j][k];
+        if (candidate < cost[next][k]) {
+          cost[next][k] = candidate;
+          previous[next][k] = static_cast<std::int8_t>(j);
+        }
+      }
+    }
+  }
+  std::size_t set = subsets - 1;
+  std::size_t last = 0;
+  for (std::size_t j = 1; j < n; ++j) {
+    if (cost[set][j] + finish[j] < cost[set][last] + finish[last]) last = j;
+  }
+  RowCosts order{};
+  for (std::size_t k = n; k-- > 0;) {
+    order[k] = static_cast<int>(last);
+    const int before = previous[set][last];
+    set &= ~(std::size_t{1} << last);
+    last = static_cast<std::size_t>(std::max(before, 0));
+  }
+  return order;
+}
+
+// Always the cheapest next row.
+RowCosts nearestFirstOrder(std::size_t n, const RowCosts& start, const TransitionCosts& between) {
+  RowCosts order{};
+  std::array<bool, kRows> taken{};
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t pick = 0;
+    int pickCost = kNoCost;
+    for (std::size_t j = 0; j < n; ++j) {
+      const int cost = k == 0 ? start[j] : between[static_cast<std::size_t>(order[k - 1])][j];
+      if (!taken[j] && cost < pickCost) {
+        pick = j;
+        pickCost = cost;
+      }
+    }
+    taken[pick] = true;
+    order[k] = static_cast<int>(pick);
+  }
+  return order;
+}
+
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : options_(options) {}
@@ -309,7 +374,9 @@ int Renderer::entryCost(const Frame& frame, const RowPlan& plan, Position from, 
 
 // Puts order_[0..count) into the order of the fewest bytes: each row costs
 // the move to it, the colour change it needs first and its own cells; after
-// the last row the cursor goes to the frame's cursor.
+// the last row the cursor goes to the frame's cursor. Up to
+// kRowsOrderedExactly rows every order is weighed; beyond that, top to
+// bottom against always taking the cheapest next row.
 void Renderer::orderRows(const Frame& frame, int count) {
   if (count < 2) return;
   const auto n = static_cast<std::size_t>(count);
@@ -317,9 +384,9 @@ void Renderer::orderRows(const Frame& frame, int count) {
   const auto penOf = [&](std::size_t i) { return int{frame.at(plans_[i].row, plans_[i].last).attr}; };
   const int cursorRow = std::clamp(frame.cursorRow, 1, visibleRows_);
   const int cursorCol = std::clamp(frame.cursorCol, 1, kCols);
-  std::array<int, kRows> start{};
-  std::array<int, kRows> finish{};
-  std::array<std::array<int, kRows>, kRows> between{};
+  RowCosts start{};
+  RowCosts finish{};
+  TransitionCosts between{};
   for (std::size_t j = 0; j < n; ++j) {
     start[j] = entryCost(frame, plans_[j], at_, pen_);
     const Position exit = exitOf(j);
@@ -328,7 +395,7 @@ void Renderer::orderRows(const Frame& frame, int count) {
       if (i != j) between[i][j] = entryCost(frame, plans_[j], exitOf(i), penOf(i));
     }
   }
-  const auto total = [&](const std::array<int, kRows>& order) {
+  const auto total = [&](const RowCosts& order) {
     int sum = start[static_cast<std::size_t>(order[0])];
     for (std::size_t k = 1; k < n; ++k) {
       sum += between[static_cast<std::size_t>(order[k - 1])][static_cast<std::size_t>(order[k])];
@@ -337,60 +404,10 @@ void Renderer::orderRows(const Frame& frame, int count) {
   };
 
   if (count <= kRowsOrderedExactly) {
-    // Cheapest path through every subset of rows, ending in each row.
-    constexpr std::size_t kSubsets = std::size_t{1} << kRowsOrderedExactly;
-    std::array<std::array<int, kRowsOrderedExactly>, kSubsets> cost;
-    std::array<std::array<std::int8_t, kRowsOrderedExactly>, kSubsets> previous;
-    const std::size_t subsets = std::size_t{1} << n;
-    for (std::size_t set = 0; set < subsets; ++set) cost[set].fill(kNoCost);
-    for (std::size_t j = 0; j < n; ++j) {
-      cost[std::size_t{1} << j][j] = start[j];
-      previous[std::size_t{1} << j][j] = -1;
-    }
-    for (std::size_t set = 1; set < subsets; ++set) {
-      for (std::size_t j = 0; j < n; ++j) {
-        if (cost[set][j] == kNoCost) continue;
-        for (std::size_t k = 0; k < n; ++k) {
-          if ((set >> k) & 1) continue;
-          const std::size_t next = set | (std::size_t{1} << k);
-          const int candidate = cost[set][j] + between[j][k];
-          if (candidate < cost[next][k]) {
-            cost[next][k] = candidate;
-            previous[next][k] = static_cast<std::int8_t>(j);
-          }
-        }
-      }
-    }
-    std::size_t set = subsets - 1;
-    std::size_t last = 0;
-    for (std::size_t j = 1; j < n; ++j) {
-      if (cost[set][j] + finish[j] < cost[set][last] + finish[last]) last = j;
-    }
-    for (std::size_t k = n; k-- > 0;) {
-      order_[k] = static_cast<int>(last);
-      const int before = previous[set][last];
-      set &= ~(std::size_t{1} << last);
-      last = static_cast<std::size_t>(std::max(before, 0));
-    }
+    order_ = cheapestOrder(n, start, between, finish);
     return;
   }
-
-  // Nearest next row, against top to bottom (order_ as it stands).
-  std::array<int, kRows> greedy{};
-  std::array<bool, kRows> taken{};
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t pick = n;
-    int pickCost = kNoCost;
-    for (std::size_t j = 0; j < n; ++j) {
-      const int cost = k == 0 ? start[j] : between[static_cast<std::size_t>(greedy[k - 1])][j];
-      if (!taken[j] && cost < pickCost) {
-        pick = j;
-        pickCost = cost;
-      }
-    }
-    taken[pick] = true;
-    greedy[k] = static_cast<int>(pick);
-  }
+  const RowCosts greedy = nearestFirstOrder(n, start, between);  // against top to bottom
   if (total(greedy) < total(order_)) order_ = greedy;
 }
 
