@@ -283,14 +283,16 @@ TEST(RendererCursor, CursorIsMovedEvenWhenNothingElseChanges) {
 // Byte budgets that keep the editors quick over slow links.
 TEST(RendererCost, MainMenuFromABlankTerminal) {
   Renderer renderer;
-  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6400u);
+  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6080u);  // 5,688 of them glyph bytes
+  Renderer repeating({GlyphMode::Unicode, CursorProtocol::Decscusr, true});
+  EXPECT_LE(renderOnce(repeating, mainMenu(1)).size(), 1040u);
 }
 
 TEST(RendererCost, LightBarStepSendsOnlyTheTwoItems) {
   Renderer renderer;
   renderOnce(renderer, mainMenu(1));
   const std::string step = renderOnce(renderer, mainMenu(2));
-  EXPECT_LE(step.size(), 80u);
+  EXPECT_LE(step.size(), 68u);
   EXPECT_NE(step.find(" Edit an existing file "), std::string::npos);
   EXPECT_NE(step.find(" Add a control file    "), std::string::npos);
 }
