@@ -29,9 +29,9 @@ testing::AssertionResult showsFrame(const TerminalModel& model, const Frame& fra
   if (model.cursorVisible() != visible) return testing::AssertionFailure() << "cursor visibility";
   if (visible) {
     const bool underline = frame.cursorShape == CursorShape::Underline;
-    const bool linux = options.cursor == CursorProtocol::LinuxConsole;
-    const int shape = linux ? model.linuxCursor() : model.decscusr();
-    const int expected = linux ? (underline ? 2 : 4) : (underline ? 3 : 1);
+    const bool linuxConsole = options.cursor == CursorProtocol::LinuxConsole;
+    const int shape = linuxConsole ? model.linuxCursor() : model.decscusr();
+    const int expected = linuxConsole ? (underline ? 2 : 4) : (underline ? 3 : 1);
     if (shape != expected) return testing::AssertionFailure() << "cursor shape " << shape;
   }
   return testing::AssertionSuccess();
