@@ -5,7 +5,7 @@
 // that does not, and for a naive writer that repaints every cell of every
 // frame: the bytes until the main menu stands, the median bytes of a light-bar
 // move, the bytes (and time) for 5,000 Down keys typed at once, and the time
-// until the first frame stands.
+// until the first frame stands (the median of several starts).
 
 #include <poll.h>
 #include <stdlib.h>
@@ -39,6 +39,7 @@ using console::TerminalModel;
 constexpr int kMenuItems = 5;
 constexpr int kBarMoves = 20;
 constexpr int kKeysAtOnce = 5000;
+constexpr int kStarts = 7;  // the first-frame time is the median of these
 constexpr std::string_view kDown = "\x1b[B";
 constexpr std::string_view kUp = "\x1b[A";
 
@@ -154,6 +155,18 @@ double millisecondsSince(PtyTerminal::Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(PtyTerminal::Clock::now() - start).count();
 }
 
+// From the start of the program until the main menu stands on the terminal.
+double medianFirstFrame(const std::function<int()>& program, TerminalModel::Repeat repeat, const Frame& menu) {
+  std::vector<double> times;
+  for (int start = 0; start < kStarts; ++start) {
+    PtyTerminal pty({console::kRows, TerminalModel::Vocabulary::Terminal, repeat, true}, program);
+    if (!pty.pumpUntil([&] { return pty.model.differenceFrom(menu, console::GlyphMode::Unicode).empty(); })) return 0;
+    times.push_back(millisecondsSince(pty.started));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 Figures measure(const std::function<int()>& program, TerminalModel::Repeat repeat, const MenuFrames& menus) {
   PtyTerminal pty({console::kRows, TerminalModel::Vocabulary::Terminal, repeat, true}, program);
   const auto shows = [&](std::size_t item) {
@@ -161,7 +174,6 @@ Figures measure(const std::function<int()>& program, TerminalModel::Repeat repea
   };
   Figures figures;
   if (!pty.pumpUntil([&] { return shows(0); })) return figures;
-  figures.firstFrameMs = millisecondsSince(pty.started);
   pty.pumpUntil([&] { return pty.childWaits(); });
   figures.bringUp = pty.received;
 
@@ -192,6 +204,7 @@ Figures measure(const std::function<int()>& program, TerminalModel::Repeat repea
   pty.type("\x1b[F\r");  // End, Enter: Quit
   pty.finish();
   figures.measured = true;
+  figures.firstFrameMs = medianFirstFrame(program, repeat, menus[0]);
   return figures;
 }
 
