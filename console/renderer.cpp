@@ -294,7 +294,9 @@ void Renderer::render(const Frame& frame, std::string& out) {
     ++count;
   }
   orderRows(frame, count);
-  for (int i = 0; i < count; ++i) sendRow(frame, plans_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])], out);
+  for (int i = 0; i < count; ++i) {
+    sendRow(frame, plans_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])], out);
+  }
   front_ = frame;
   frontValid_ = true;
   placeCursor(frame, out);

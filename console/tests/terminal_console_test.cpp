@@ -57,7 +57,9 @@ TEST(TerminalConsoleProbe, RepeatIsUsedOnlyWhereTheTerminalProvedIt) {
 // Shows "Key N" for the N-th key until q, then a farewell frame.
 Frame counterFrame(const std::string& text) {
   Frame frame;
-  for (std::size_t i = 0; i < text.size(); ++i) frame.at(1, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    frame.at(1, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
+  }
   frame.cursorRow = 2;
   return frame;
 }
