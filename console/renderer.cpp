@@ -8,9 +8,10 @@
 namespace console {
 namespace {
 
-// Gaps of clean cells longer than this always cost more to re-send than a
-// cursor move (CUF is at most five bytes).
-constexpr int kLongestResentGap = 4;
+using Position = Renderer::Position;
+
+constexpr int kRowsOrderedExactly = 8;
+constexpr int kNoCost = 1 << 28;
 
 int digits(int n) {
   int count = 1;
@@ -34,31 +35,51 @@ void appendNumber(int n, std::string& out) {
 // PC colour numbers put red in bit 2 and blue in bit 0; ANSI the other way.
 int ansiIndex(int pcColour) { return (pcColour & 0b1010) | ((pcColour & 1) << 2) | ((pcColour >> 2) & 1); }
 
-int fgParameter(int fg) { return (fg < 8 ? 30 : 90) + ansiIndex(fg & 7); }
-int bgParameter(int bg) { return (bg < 8 ? 40 : 100) + ansiIndex(bg & 7); }
+int fgParameter(int attr) { return ((attr & 0x0F) < 8 ? 30 : 90) + ansiIndex(attr & 7); }
+int bgParameter(int attr) { return ((attr >> 4) < 8 ? 40 : 100) + ansiIndex((attr >> 4) & 7); }
 
-int fgOf(const Cell& cell) { return cell.attr & 0x0F; }
-int bgOf(const Cell& cell) { return cell.attr >> 4; }
-
-std::size_t sgrCost(int penFg, int penBg, const Cell& cell) {
-  const int fg = fgOf(cell);
-  const int bg = bgOf(cell);
-  const std::size_t fgSize = static_cast<std::size_t>(digits(fgParameter(fg)));
-  const std::size_t bgSize = static_cast<std::size_t>(digits(bgParameter(bg)));
-  if (penFg < 0 || penBg < 0) return 6 + fgSize + bgSize;  // ESC [ 0 ; f ; b m
-  if (penFg != fg && penBg != bg) return 4 + fgSize + bgSize;
-  if (penFg != fg) return 3 + fgSize;
-  if (penBg != bg) return 3 + bgSize;
-  return 0;
+// The pen is the attribute whose colours were sent last, or negative when
+// the terminal's colours are unknown.
+int sgrCost(int pen, std::uint8_t attr) {
+  if (pen == attr) return 0;
+  const int fgSize = digits(fgParameter(attr));
+  const int bgSize = digits(bgParameter(attr));
+  if (pen < 0) return 6 + fgSize + bgSize;  // ESC [ 0 ; f ; b m
+  const bool fgChanges = (pen & 0x0F) != (attr & 0x0F);
+  const bool bgChanges = (pen >> 4) != (attr >> 4);
+  if (fgChanges && bgChanges) return 4 + fgSize + bgSize;
+  return 3 + (fgChanges ? fgSize : bgSize);
 }
 
-std::size_t glyphCost(const Cell& cell, GlyphMode mode) {
-  return mode == GlyphMode::Ascii ? 1 : cp437Utf8(cell.ch).size();
+void appendSgr(int pen, std::uint8_t attr, std::string& out) {
+  if (pen == attr) return;
+  const bool unknown = pen < 0;
+  const bool fgChanges = unknown || (pen & 0x0F) != (attr & 0x0F);
+  const bool bgChanges = unknown || (pen >> 4) != (attr >> 4);
+  out += "\x1b[";
+  if (unknown) out += "0;";
+  if (fgChanges) appendNumber(fgParameter(attr), out);
+  if (fgChanges && bgChanges) out += ';';
+  if (bgChanges) appendNumber(bgParameter(attr), out);
+  out += 'm';
 }
+
+// CSI n F, with n left out where it is 1: the count of CUU, CUD, CUF, CUB
+// and REP, the position of VPA and CHA.
+int csiCost(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+void appendCsi(int n, char final, std::string& out) {
+  out += "\x1b[";
+  if (n != 1) appendNumber(n, out);
+  out += final;
+}
+
+// CSI r;c H with either number left out where it is 1.
+int cupCost(int row, int col) { return col == 1 ? csiCost(row) : 4 + (row == 1 ? 0 : digits(row)) + digits(col); }
 
 void appendCup(int row, int col, std::string& out) {
   out += "\x1b[";
-  if (row != 1 || col != 1) appendNumber(row, out);
+  if (row != 1) appendNumber(row, out);
   if (col != 1) {
     out += ';';
     appendNumber(col, out);
@@ -66,37 +87,181 @@ void appendCup(int row, int col, std::string& out) {
   out += 'H';
 }
 
-void appendCha(int col, std::string& out) {
-  out += "\x1b[";
-  appendNumber(col, out);
-  out += 'G';
-}
+// A cursor move is a vertical part and a horizontal part, which leave each
+// other's coordinate alone, or one CUP.
+enum class Vertical : std::uint8_t { Stay, LineFeeds, Down, Up, Row };
+enum class Horizontal : std::uint8_t { Stay, Return, Forward, Back, Backspaces, Column };
 
-void appendCuf(int count, std::string& out) {
-  out += "\x1b[";
-  if (count > 1) appendNumber(count, out);
-  out += 'C';
-}
-
-std::size_t cupCost(int row, int col) {
-  if (row == 1 && col == 1) return 3;
-  if (col == 1) return 3 + static_cast<std::size_t>(digits(row));
-  return 4 + static_cast<std::size_t>(digits(row) + digits(col));
-}
-
-std::size_t chaCost(int col) { return 3 + static_cast<std::size_t>(digits(col)); }
-
-std::size_t cufCost(int count) { return count == 1 ? 3 : 3 + static_cast<std::size_t>(digits(count)); }
-
-// From a known column to a later one on the same row.
-std::size_t forwardCost(int from, int to) { return std::min(cufCost(to - from), chaCost(to)); }
-
-void appendForward(int from, int to, std::string& out) {
-  if (cufCost(to - from) <= chaCost(to)) {
-    appendCuf(to - from, out);
-  } else {
-    appendCha(to, out);
+template <typename Way>
+struct Part {
+  Way way;
+  int cost;
+  void consider(Way candidate, int candidateCost) {
+    if (candidateCost < cost) {
+      way = candidate;
+      cost = candidateCost;
+    }
   }
+};
+
+// Between two known rows. LF is a pure line feed here: it keeps the column.
+Part<Vertical> verticalMove(int from, int to) {
+  if (from == to) return {Vertical::Stay, 0};
+  Part<Vertical> best{Vertical::Row, csiCost(to)};
+  if (to > from) {
+    best.consider(Vertical::LineFeeds, to - from);
+    best.consider(Vertical::Down, csiCost(to - from));
+  } else {
+    best.consider(Vertical::Up, csiCost(from - to));
+  }
+  return best;
+}
+
+// From a column (0 when unknown) to another on the same row.
+Part<Horizontal> horizontalMove(int from, int to) {
+  if (from == to) return {Horizontal::Stay, 0};
+  Part<Horizontal> best{Horizontal::Column, csiCost(to)};
+  best.consider(Horizontal::Return, to == 1 ? 1 : 1 + csiCost(to - 1));
+  if (from > 0 && to > from) best.consider(Horizontal::Forward, csiCost(to - from));
+  if (from > 0 && to < from) {
+    best.consider(Horizontal::Backspaces, from - to);
+    best.consider(Horizontal::Back, csiCost(from - to));
+  }
+  return best;
+}
+
+struct Move {
+  bool absolute;
+  Part<Vertical> vertical;
+  Part<Horizontal> horizontal;
+  int cost;
+};
+
+Move bestMove(Position from, int row, int col) {
+  Move best{true, {Vertical::Stay, 0}, {Horizontal::Stay, 0}, cupCost(row, col)};
+  if (from.row > 0) {
+    const Part<Vertical> vertical = verticalMove(from.row, row);
+    const Part<Horizontal> horizontal = horizontalMove(from.col, col);
+    if (vertical.cost + horizontal.cost < best.cost) {
+      best = {false, vertical, horizontal, vertical.cost + horizontal.cost};
+    }
+  }
+  return best;
+}
+
+// The column first, so that a CR settles a column left unknown before any
+// line feed.
+void appendMove(const Move& move, Position from, int row, int col, std::string& out) {
+  if (move.absolute) {
+    appendCup(row, col, out);
+    return;
+  }
+  switch (move.horizontal.way) {
+    case Horizontal::Stay:
+      break;
+    case Horizontal::Return:
+      out += '\r';
+      if (col > 1) appendCsi(col - 1, 'C', out);
+      break;
+    case Horizontal::Forward:
+      appendCsi(col - from.col, 'C', out);
+      break;
+    case Horizontal::Back:
+      appendCsi(from.col - col, 'D', out);
+      break;
+    case Horizontal::Backspaces:
+      out.append(static_cast<std::size_t>(from.col - col), '\b');
+      break;
+    case Horizontal::Column:
+      appendCsi(col, 'G', out);
+      break;
+  }
+  switch (move.vertical.way) {
+    case Vertical::Stay:
+      break;
+    case Vertical::LineFeeds:
+      out.append(static_cast<std::size_t>(row - from.row), '\n');
+      break;
+    case Vertical::Down:
+      appendCsi(row - from.row, 'B', out);
+      break;
+    case Vertical::Up:
+      appendCsi(from.row - row, 'A', out);
+      break;
+    case Vertical::Row:
+      appendCsi(row, 'd', out);
+      break;
+  }
+}
+
+// Where the cursor is after the last glyph of a row's changes.
+Position afterColumn(int row, int col) { return {row, col < kCols ? col + 1 : 0}; }
+
+using RowCosts = std::array<int, kRows>;
+using TransitionCosts = std::array<std::array<int, kRows>, kRows>;
+
+// The order of rows 0..n-1 (n at most kRowsOrderedExactly) of the least
+// total: start[j] to begin with row j, between[i][j] for j after i,
+// finish[j] to end with j. Every subset of rows gets its cheapest path
+// ending in each of its rows.
+RowCosts cheapestOrder(std::size_t n, const RowCosts& start, const TransitionCosts& between, const RowCosts& finish) {
+  n = std::min<std::size_t>(n, kRowsOrderedExactly);
+  constexpr std::size_t kSubsets = std::size_t{1} << kRowsOrderedExactly;
+  std::array<std::array<int, kRowsOrderedExactly>, kSubsets> cost;
+  std::array<std::array<std::int8_t, kRowsOrderedExactly>, kSubsets> previous;
+  const std::size_t subsets = std::size_t{1} << n;
+  for (std::size_t set = 0; set < subsets; ++set) cost[set].fill(kNoCost);
+  for (std::size_t j = 0; j < n; ++j) {
+    cost[std::size_t{1} << j][j] = start[j];
+    previous[std::size_t{1} << j][j] = -1;
+  }
+  for (std::size_t set = 1; set < subsets; ++set) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (cost[set][j] == kNoCost) continue;
+      for (std::size_t k = 0; k < n; ++k) {
+        if ((set >> k) & 1) continue;
+        const std::size_t next = set | (std::size_t{1} << k);
+        const int candidate = cost[set][j] + between[j][k];
+        if (candidate < cost[next][k]) {
+          cost[next][k] = candidate;
+          previous[next][k] = static_cast<std::int8_t>(j);
+        }
+      }
+    }
+  }
+  std::size_t set = subsets - 1;
+  std::size_t last = 0;
+  for (std::size_t j = 1; j < n; ++j) {
+    if (cost[set][j] + finish[j] < cost[set][last] + finish[last]) last = j;
+  }
+  RowCosts order{};
+  for (std::size_t k = n; k-- > 0;) {
+    order[k] = static_cast<int>(last);
+    const int before = previous[set][last];
+    set &= ~(std::size_t{1} << last);
+    last = static_cast<std::size_t>(std::max(before, 0));
+  }
+  return order;
+}
+
+// Always the cheapest next row.
+RowCosts nearestFirstOrder(std::size_t n, const RowCosts& start, const TransitionCosts& between) {
+  RowCosts order{};
+  std::array<bool, kRows> taken{};
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t pick = 0;
+    int pickCost = kNoCost;
+    for (std::size_t j = 0; j < n; ++j) {
+      const int cost = k == 0 ? start[j] : between[static_cast<std::size_t>(order[k - 1])][j];
+      if (!taken[j] && cost < pickCost) {
+        pick = j;
+        pickCost = cost;
+      }
+    }
+    taken[pick] = true;
+    order[k] = static_cast<int>(pick);
+  }
+  return order;
 }
 
 }  // namespace
@@ -106,7 +271,7 @@ Renderer::Renderer(RendererOptions options) : options_(options) {}
 void Renderer::invalidate() {
   frontValid_ = false;
   at_ = {};
-  pen_ = {};
+  pen_ = kUnknownPen;
   visibility_ = Visibility::Unknown;
   shapeKnown_ = false;
 }
@@ -121,114 +286,178 @@ void Renderer::render(const Frame& frame, std::string& out) {
     out += "\x1b[?25l";
     visibility_ = Visibility::Hidden;
   }
-  for (int row = 1; row <= visibleRows_; ++row) renderRow(frame, row, out);
+  int count = 0;
+  for (int row = 1; row <= visibleRows_; ++row) {
+    if (frontValid_ && std::memcmp(&frame.at(row, 1), &front_.at(row, 1), sizeof(Cell) * kCols) == 0) continue;
+    planRow(frame, row, plans_[static_cast<std::size_t>(count)]);
+    order_[static_cast<std::size_t>(count)] = count;
+    ++count;
+  }
+  orderRows(frame, count);
+  for (int i = 0; i < count; ++i) {
+    sendRow(frame, plans_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])], out);
+  }
   front_ = frame;
   frontValid_ = true;
   placeCursor(frame, out);
 }
 
-void Renderer::renderRow(const Frame& frame, int row, std::string& out) {
-  const Cell* cells = &frame.at(row, 1);
-  const Cell* shown = &front_.at(row, 1);
-  if (frontValid_ && std::memcmp(cells, shown, sizeof(Cell) * kCols) == 0) return;
-  auto dirty = [&](int col) { return !frontValid_ || cells[col - 1] != shown[col - 1]; };
-  int last = kCols;
-  while (!dirty(last)) --last;
-  for (int col = 1; col <= last; ++col) {
-    if (!dirty(col)) continue;
-    const bool onRow = at_.row == row && at_.col > 0;
-    if (onRow && at_.col < col && gapIsCheaper(frame, row, at_.col, col)) {
-      for (int gap = at_.col; gap < col; ++gap) emitCell(cells[gap - 1], gap, out);
-    } else if (!onRow || at_.col != col) {
-      moveTo(row, col, out);
-    }
-    emitCell(cells[col - 1], col, out);
-  }
+bool Renderer::dirty(const Frame& frame, int row, int col) const {
+  return !frontValid_ || frame.at(row, col) != front_.at(row, col);
 }
 
-void Renderer::emitCell(const Cell& cell, int col, std::string& out) {
-  const int fg = fgOf(cell);
-  const int bg = bgOf(cell);
-  const bool unknown = pen_.fg < 0 || pen_.bg < 0;
-  if (unknown || pen_.fg != fg || pen_.bg != bg) {
-    out += "\x1b[";
-    if (unknown) out += "0;";
-    if (unknown || pen_.fg != fg) appendNumber(fgParameter(fg), out);
-    if (unknown || (pen_.fg != fg && pen_.bg != bg)) out += ';';
-    if (unknown || pen_.bg != bg) appendNumber(bgParameter(bg), out);
-    out += 'm';
-    pen_ = {fg, bg};
-  }
-  if (options_.glyphs == GlyphMode::Ascii) {
-    out += cp437Ascii(cell.ch);
-  } else {
-    out += cp437Utf8(cell.ch);
-  }
-  at_.col = col < kCols ? col + 1 : 0;
-}
-
-// Re-sending the clean cells from..to-1 (and then colouring cell `to`)
-// against moving over them.
-bool Renderer::gapIsCheaper(const Frame& frame, int row, int from, int to) const {
-  if (to - from > kLongestResentGap) return false;
-  int fg = pen_.fg;
-  int bg = pen_.bg;
-  std::size_t resend = 0;
-  for (int col = from; col < to; ++col) {
+// From the last changed cell back to the first (or to the cursor, when it
+// stands left of them on this row): the cheapest way to send everything from
+// a glyph in each column on. A glyph is sent alone or repeated to the end of
+// its run of equal cells or to the run's last changed cell.
+void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
+  plan.row = row;
+  plan.first = 1;
+  while (!dirty(frame, row, plan.first)) ++plan.first;
+  plan.last = kCols;
+  while (!dirty(frame, row, plan.last)) --plan.last;
+  plan.start = at_.row == row && at_.col > 0 && at_.col < plan.first ? at_.col : plan.first;
+  std::array<int, kCols + 2> sameTo{};   // the end of the run of cells equal to this one
+  std::array<int, kCols + 2> dirtyTo{};  // the last changed cell of that run, 0 if none
+  for (int col = plan.last; col >= plan.start; --col) {
     const Cell& cell = frame.at(row, col);
-    resend += sgrCost(fg, bg, cell) + glyphCost(cell, options_.glyphs);
-    fg = fgOf(cell);
-    bg = bgOf(cell);
+    const bool changed = dirty(frame, row, col);
+    plan.nextDirty[static_cast<std::size_t>(col)] =
+        static_cast<std::uint8_t>(changed ? col : plan.nextDirty[static_cast<std::size_t>(col) + 1]);
+    const auto i = static_cast<std::size_t>(col);
+    if (col < plan.last && frame.at(row, col + 1) == cell) {
+      sameTo[i] = sameTo[i + 1];
+      dirtyTo[i] = dirtyTo[i + 1] != 0 ? dirtyTo[i + 1] : (changed ? col : 0);
+    } else {
+      sameTo[i] = col;
+      dirtyTo[i] = changed ? col : 0;
+    }
+    const int glyph =
+        options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
+    int best = glyph + costFrom(frame, plan, col + 1, cell.attr);
+    int end = col;
+    if (options_.repeat) {
+      for (const int to : {dirtyTo[i], sameTo[i]}) {
+        if (to <= col) continue;
+        const int cost = glyph + csiCost(to - col) + costFrom(frame, plan, to + 1, cell.attr);
+        if (cost < best) {
+          best = cost;
+          end = to;
+        }
+      }
+    }
+    plan.fromHere[i] = best;
+    plan.runEnd[i] = static_cast<std::uint8_t>(end);
   }
-  resend += sgrCost(fg, bg, frame.at(row, to));
-  return resend < forwardCost(from, to) + sgrCost(pen_.fg, pen_.bg, frame.at(row, to));
+}
+
+// Bytes to send the rest of the row's changes with the cursor in col and the
+// colours of pen: a glyph here, or (on an unchanged cell) a move to the next
+// changed one.
+int Renderer::costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const {
+  if (col > plan.last) return 0;
+  const auto i = static_cast<std::size_t>(col);
+  const int send = sgrCost(pen, frame.at(plan.row, col).attr) + plan.fromHere[i];
+  if (dirty(frame, plan.row, col)) return send;
+  const int to = plan.nextDirty[i];
+  const int skip = horizontalMove(col, to).cost + sgrCost(pen, frame.at(plan.row, to).attr) +
+                   plan.fromHere[static_cast<std::size_t>(to)];
+  return std::min(send, skip);
+}
+
+// Bytes to send a row's changes with the cursor at `from` and colours `pen`.
+int Renderer::entryCost(const Frame& frame, const RowPlan& plan, Position from, int pen) const {
+  if (from.row == plan.row && from.col == plan.start && plan.start < plan.first) {
+    return costFrom(frame, plan, plan.start, pen);
+  }
+  return bestMove(from, plan.row, plan.first).cost + sgrCost(pen, frame.at(plan.row, plan.first).attr) +
+         plan.fromHere[static_cast<std::size_t>(plan.first)];
+}
+
+// Puts order_[0..count) into the order of the fewest bytes: each row costs
+// the move to it, the colour change it needs first and its own cells; after
+// the last row the cursor goes to the frame's cursor. Up to
+// kRowsOrderedExactly rows every order is weighed; beyond that, top to
+// bottom against always taking the cheapest next row.
+void Renderer::orderRows(const Frame& frame, int count) {
+  if (count < 2) return;
+  const auto n = static_cast<std::size_t>(count);
+  const auto exitOf = [&](std::size_t i) { return afterColumn(plans_[i].row, plans_[i].last); };
+  const auto penOf = [&](std::size_t i) { return int{frame.at(plans_[i].row, plans_[i].last).attr}; };
+  const int cursorRow = std::clamp(frame.cursorRow, 1, visibleRows_);
+  const int cursorCol = std::clamp(frame.cursorCol, 1, kCols);
+  RowCosts start{};
+  RowCosts finish{};
+  TransitionCosts between{};
+  for (std::size_t j = 0; j < n; ++j) {
+    start[j] = entryCost(frame, plans_[j], at_, pen_);
+    const Position exit = exitOf(j);
+    finish[j] = exit.row == cursorRow && exit.col == cursorCol ? 0 : bestMove(exit, cursorRow, cursorCol).cost;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i != j) between[i][j] = entryCost(frame, plans_[j], exitOf(i), penOf(i));
+    }
+  }
+  const auto total = [&](const RowCosts& order) {
+    int sum = start[static_cast<std::size_t>(order[0])];
+    for (std::size_t k = 1; k < n; ++k) {
+      sum += between[static_cast<std::size_t>(order[k - 1])][static_cast<std::size_t>(order[k])];
+    }
+    return sum + finish[static_cast<std::size_t>(order[n - 1])];
+  };
+
+  if (count <= kRowsOrderedExactly) {
+    order_ = cheapestOrder(n, start, between, finish);
+    return;
+  }
+  const RowCosts greedy = nearestFirstOrder(n, start, between);  // against top to bottom
+  if (total(greedy) < total(order_)) order_ = greedy;
+}
+
+// Sends one row's changes as planned; the choices are made again from the
+// plan's figures, with the cursor and colours as they really are.
+void Renderer::sendRow(const Frame& frame, const RowPlan& plan, std::string& out) {
+  int col = plan.first;
+  if (at_.row == plan.row && at_.col == plan.start && plan.start < plan.first) {
+    col = plan.start;
+  } else {
+    moveTo(plan.row, plan.first, out);
+  }
+  while (col <= plan.last) {
+    const auto i = static_cast<std::size_t>(col);
+    const Cell& cell = frame.at(plan.row, col);
+    if (!dirty(frame, plan.row, col)) {
+      const int to = plan.nextDirty[i];
+      const int send = sgrCost(pen_, cell.attr) + plan.fromHere[i];
+      const int skip = horizontalMove(col, to).cost + sgrCost(pen_, frame.at(plan.row, to).attr) +
+                       plan.fromHere[static_cast<std::size_t>(to)];
+      if (skip <= send) {
+        moveTo(plan.row, to, out);
+        col = to;
+        continue;
+      }
+    }
+    appendSgr(pen_, cell.attr, out);
+    pen_ = cell.attr;
+    if (options_.glyphs == GlyphMode::Ascii) {
+      out += cp437Ascii(cell.ch);
+    } else {
+      out += cp437Utf8(cell.ch);
+    }
+    const int end = plan.runEnd[i];
+    if (end > col) appendCsi(end - col, 'b', out);
+    at_ = afterColumn(plan.row, end);
+    col = end + 1;
+  }
 }
 
 void Renderer::moveTo(int row, int col, std::string& out) {
-  enum class Plan : std::uint8_t { Cup, Cha, Forward, CarriageReturn, LinesDown };
-  Plan plan = Plan::Cup;
-  std::size_t best = cupCost(row, col);
-  const auto consider = [&](Plan candidate, std::size_t cost) {
-    if (cost < best) {
-      plan = candidate;
-      best = cost;
-    }
-  };
-  const std::size_t fromFirstColumn = col > 1 ? forwardCost(1, col) : 0;
-  if (at_.row == row) {
-    if (at_.col > 0 && col > at_.col) {
-      consider(Plan::Forward, forwardCost(at_.col, col));
-    } else {
-      consider(Plan::CarriageReturn, 1 + fromFirstColumn);
-    }
-    consider(Plan::Cha, chaCost(col));
-  } else if (at_.row > 0 && row > at_.row) {
-    consider(Plan::LinesDown, 1 + static_cast<std::size_t>(row - at_.row) + fromFirstColumn);
-  }
-  switch (plan) {
-    case Plan::Cup:
-      appendCup(row, col, out);
-      break;
-    case Plan::Cha:
-      appendCha(col, out);
-      break;
-    case Plan::Forward:
-      appendForward(at_.col, col, out);
-      break;
-    case Plan::CarriageReturn:
-    case Plan::LinesDown:
-      out += '\r';
-      out.append(static_cast<std::size_t>(row - at_.row), '\n');  // rows above the target: never the last
-      if (col > 1) appendForward(1, col, out);
-      break;
-  }
+  if (at_.row == row && at_.col == col) return;
+  appendMove(bestMove(at_, row, col), at_, row, col, out);
   at_ = {row, col};
 }
 
 void Renderer::placeCursor(const Frame& frame, std::string& out) {
-  const int row = std::clamp(frame.cursorRow, 1, visibleRows_);
-  const int col = std::clamp(frame.cursorCol, 1, kCols);
-  if (at_.row != row || at_.col != col) moveTo(row, col, out);
+  moveTo(std::clamp(frame.cursorRow, 1, visibleRows_), std::clamp(frame.cursorCol, 1, kCols), out);
   if (frame.cursorShape == CursorShape::Hidden) return;
   if (!shapeKnown_ || shape_ != frame.cursorShape) {
     appendShape(frame.cursorShape, out);

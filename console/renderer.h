@@ -1,20 +1,26 @@
 #pragma once
 // Turns frames into the terminal bytes that show them. The renderer keeps
 // what it believes the terminal shows ("front") and sends only the cells that
-// differ, with the cheapest cursor moves and colour changes it can find.
+// differ, in the fewest bytes it can find: every way of sending a changed row
+// (re-sending clean cells, moving over them, repeating a glyph) is priced in
+// bytes and the cheapest is taken, and the changed rows go out in the order
+// that costs least in moves and colour changes.
 //
-// What it may emit: CUP (CSI r;c H), CHA (CSI c G), CUF (CSI n C), CR, CR LF,
-// SGR with the parameters 0, 30-37, 90-97, 40-47 and 100-107, DECTCEM
-// (CSI ?25 h/l), the cursor shape (DECSCUSR CSI n SP q, or the Linux
-// console's CSI ?n c) and glyphs. It never sends a bare LF, never moves below
-// the last visible row, and relies on autowrap being off: after column 80 it
-// takes the column as unknown and moves absolutely.
+// What it may emit: CUP (CSI r;c H), VPA (CSI r d), CHA (CSI c G), CUU, CUD,
+// CUF, CUB (CSI n A/B/C/D), CR, LF, BS, REP (CSI n b) when allowed, SGR with
+// the parameters 0, 30-37, 90-97, 40-47 and 100-107, DECTCEM (CSI ?25 h/l),
+// the cursor shape (DECSCUSR CSI n SP q, or the Linux console's CSI ?n c) and
+// glyphs. It relies on the tty passing LF through as a pure line feed
+// (output post-processing off) and on autowrap being off: it never feeds a
+// line from the last visible row, and after column 80 it takes the column
+// as unknown. A REP never reaches past the row's end.
 //
 // Colours: PC colour n becomes ANSI colour n with bits 0 and 2 swapped;
 // foreground 8-15 is SGR 90-97. Attribute bit 7 shows as a bright background
 // (SGR 100-107), as on a PC with blinking turned off; the Linux console shows
 // those as the plain background.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +37,9 @@ enum class CursorProtocol : std::uint8_t { Decscusr, LinuxConsole };
 struct RendererOptions {
   GlyphMode glyphs = GlyphMode::Unicode;
   CursorProtocol cursor = CursorProtocol::Decscusr;
+  // Runs of one cell may go out as the glyph and REP. Only for a terminal
+  // that has shown it repeats the glyphs of this glyph mode.
+  bool repeat = false;
 };
 
 class Renderer {
@@ -50,36 +59,54 @@ class Renderer {
   void setVisibleRows(int rows);
   int visibleRows() const { return visibleRows_; }
 
- private:
-  // Colours as last sent; -1 when unknown.
-  struct Pen {
-    int fg = -1;
-    int bg = -1;
-  };
+  void setRepeat(bool on) { options_.repeat = on; }
+  const RendererOptions& options() const { return options_; }
+
   // Terminal cursor: row 0 when unknown; column 0 when unknown on a known row
   // (after a glyph went into column 80).
   struct Position {
     int row = 0;
     int col = 0;
   };
-  enum class Visibility : std::uint8_t { Unknown, Shown, Hidden };
 
-  void renderRow(const Frame& frame, int row, std::string& out);
-  void emitCell(const Cell& cell, int col, std::string& out);
-  bool gapIsCheaper(const Frame& frame, int row, int from, int to) const;
+ private:
+  static constexpr int kUnknownPen = -1;  // else the attribute byte last set
+
+  // A changed row: the span of its changed cells and, for each column of it,
+  // the cheapest way to send the rest of the span from there.
+  struct RowPlan {
+    int row = 0;
+    int start = 0;  // where sending may begin: the first changed cell, or the cursor left of it
+    int first = 0;
+    int last = 0;
+    std::array<int, kCols + 2> fromHere{};         // bytes from a glyph in this column to the span's end
+    std::array<std::uint8_t, kCols + 2> runEnd{};  // the column the glyph sent here is repeated to
+    std::array<std::uint8_t, kCols + 2> nextDirty{};  // the first changed cell from this column on
+  };
+
+  void planRow(const Frame& frame, int row, RowPlan& plan) const;
+  int costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
+  int entryCost(const Frame& frame, const RowPlan& plan, Position from, int pen) const;
+  void orderRows(const Frame& frame, int count);
+  void sendRow(const Frame& frame, const RowPlan& plan, std::string& out);
+  bool dirty(const Frame& frame, int row, int col) const;
   void moveTo(int row, int col, std::string& out);
   void placeCursor(const Frame& frame, std::string& out);
   void appendShape(CursorShape shape, std::string& out) const;
+
+  enum class Visibility : std::uint8_t { Unknown, Shown, Hidden };
 
   RendererOptions options_;
   Frame front_;
   bool frontValid_ = false;
   int visibleRows_ = kRows;
   Position at_;
-  Pen pen_;
+  int pen_ = kUnknownPen;
   Visibility visibility_ = Visibility::Unknown;
   bool shapeKnown_ = false;
   CursorShape shape_ = CursorShape::Underline;
+  std::array<RowPlan, kRows> plans_;
+  std::array<int, kRows> order_{};
 };
 
 }  // namespace console

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "console/repeat_probe.h"
 #include "console/terminal_guard.h"
 #include "console/terminfo.h"
 #include "console/write_all.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr int kCtrlC = 3;
-constexpr auto kKittyReplyWait = std::chrono::milliseconds(100);
+constexpr auto kAnswerWait = std::chrono::milliseconds(100);
+constexpr std::size_t kAnswerKept = 1024;
 
 // What the restore text and the resize handler need. It is process-wide
 // because signal handlers cannot be handed a context.
@@ -104,10 +106,11 @@ termios rawMode(const termios& original) {
   termios raw = original;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | INPCK);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // CR LF as sent, not CR CR LF
   raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  return raw;  // output processing (OPOST) stays as it was
+  return raw;
 }
 
 std::string_view environment(const char* name) {
@@ -193,7 +196,7 @@ std::vector<std::string> tooSmallNotice(int cols, int rows) {
   return lines;
 }
 
-std::unique_ptr<TerminalConsole> TerminalConsole::open() {
+std::unique_ptr<TerminalConsole> TerminalConsole::open(RepeatUse repeat) {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) throw NoTerminal("needs a terminal on standard input and output");
   termios original{};
   if (tcgetattr(kIn, &original) != 0) throw NoTerminal("needs a terminal on standard input and output");
@@ -206,14 +209,16 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open() {
   }
   g_signals.wakeWrite = wake[1];
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(
-      original, terminalFamily(environment("TERM")), glyphModeForCodeset(localeCodeset()), wake[0]));
+      original, terminalFamily(environment("TERM")), glyphModeForCodeset(localeCodeset()), repeat, wake[0]));
   console->start();
   return console;
 }
 
-TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, int wakeRead)
+TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs,
+                                 RepeatUse repeat, int wakeRead)
     : original_(original),
       family_(family),
+      repeatUse_(repeat),
       decoder_(DecoderOptions{original.c_cc[VERASE], family != TerminalFamily::Xterm}),
       renderer_(RendererOptions{
           glyphs, family == TerminalFamily::Linux ? CursorProtocol::LinuxConsole : CursorProtocol::Decscusr}),
@@ -232,8 +237,13 @@ void TerminalConsole::start() {
   g_signals.resumed = false;
   installResizeHandler();
   engageTerminalGuard(original_, rawMode(original_), GuardHooks{appendRestoreText, onContinued});
+  // The Linux console knows neither REP nor the kitty protocol: no questions.
+  // Elsewhere they go out before the set-up, whose clear wipes the probe.
+  const bool asks = family_ != TerminalFamily::Linux;
+  if (asks) send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") +
+                 "\x1b[?u\x1b[c");
   sendSetup();
-  if (family_ != TerminalFamily::Linux) detectKittyKeyboard();
+  if (asks) readStartupAnswers();
   applySize();
 }
 
@@ -249,6 +259,7 @@ void TerminalConsole::restore() { giveBack(GivenBack::ToProgram); }
 
 void TerminalConsole::giveBack(GivenBack to) {
   if (finished_) return;
+  flush();
   finished_ = true;
   releaseTerminalGuard(to);
   sigaction(SIGWINCH, &g_signals.previousResize, nullptr);
@@ -264,15 +275,17 @@ void TerminalConsole::sendSetup() {
   if (family_ == TerminalFamily::Xterm) setup += "\x1b[?1036s\x1b[?1036h\x1b=";
   if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += "\x1b[>1u";
   send(setup);
+  cleared_ = true;
   renderer_.invalidate();
 }
 
-// Asks for the kitty keyboard flags and then for the device attributes,
-// which every terminal answers: a flags reply before that answer means the
-// protocol is there. Keys typed meanwhile stay in the decoder.
-void TerminalConsole::detectKittyKeyboard() {
-  send("\x1b[?u\x1b[c");
-  const auto deadline = std::chrono::steady_clock::now() + kKittyReplyWait;
+// The start-up questions are the REP probe, the kitty keyboard flags and
+// then the device attributes, which every terminal answers, and answers
+// last: a flags reply before that answer means the kitty protocol is there.
+// Keys typed meanwhile stay in the decoder.
+void TerminalConsole::readStartupAnswers() {
+  std::string answer;
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   while (!decoder_.sawDeviceAttributes()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -285,18 +298,24 @@ void TerminalConsole::detectKittyKeyboard() {
     const ssize_t got = ::read(kIn, bytes, sizeof bytes);
     if (got <= 0) break;
     decoder_.feed(bytes, static_cast<std::size_t>(got));
+    if (answer.size() < kAnswerKept) answer.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got));
   }
   if (decoder_.sawKittyFlagsReply()) {
     kitty_ = true;
     g_signals.kittyPushed = true;
     send("\x1b[>1u");
   }
+  renderer_.setRepeat(repeatUse_ == RepeatUse::WhereProven && repeatProven(answer));
 }
 
 void TerminalConsole::present(const Frame& frame) {
   last_ = frame;
   presented_ = true;
-  if (finished_) return;
+}
+
+// Brings the terminal up to the frame last presented.
+void TerminalConsole::flush() {
+  if (finished_ || !presented_) return;
   serviceSignals();
   if (tooSmall_) return;
   std::string out;
@@ -355,7 +374,7 @@ void TerminalConsole::applySize() {
     cols_ = 80;
   }
   tooSmall_ = cols_ < kMinCols || rows_ < kMinRows;
-  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  std::string out = std::exchange(cleared_, false) ? "" : "\x1b[0m\x1b[H\x1b[2J";
   renderer_.setVisibleRows(std::min(rows_, kRows));
   if (tooSmall_) {
     showNotice(out);
@@ -375,17 +394,23 @@ void TerminalConsole::showNotice(std::string& out) {
   g_signals.cursorCol = 1;
 }
 
+// The frame goes out only when nothing is waiting to be read: the program
+// is about to block.
 void TerminalConsole::waitForInput() {
-  int timeoutMs = -1;
-  if (decoder_.pending()) {
-    const auto left = escDeadline_ - std::chrono::steady_clock::now();
-    timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1));
-  }
   // With all the keys held that it can, the console leaves the rest to the
   // tty until the terminal is large enough again.
   pollfd fds[2] = {{canHoldMore() ? kIn : -1, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, timeoutMs);
+  int ready = ::poll(fds, 2, 0);
+  if (ready == 0) {
+    flush();
+    int timeoutMs = -1;
+    if (decoder_.pending()) {
+      const auto left = escDeadline_ - std::chrono::steady_clock::now();
+      timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+          0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1));
+    }
+    ready = ::poll(fds, 2, timeoutMs);
+  }
   if (ready < 0) {
     if (errno == EINTR) return;
     throw std::system_error(errno, std::generic_category(), "poll");

@@ -49,6 +49,10 @@ std::string localeCodeset();
 // Unicode glyphs for a UTF-8 character set, ASCII look-alikes otherwise.
 GlyphMode glyphModeForCodeset(std::string_view codeset);
 
+// Whether the renderer may send runs as a glyph and REP: where the terminal
+// proves at start-up that it repeats, or never.
+enum class RepeatUse : std::uint8_t { WhereProven, Never };
+
 class TerminalConsole final : public Console {
  public:
   // The smallest terminal the editors work on: 80 columns, 23 rows.
@@ -56,13 +60,17 @@ class TerminalConsole final : public Console {
   static constexpr int kMinRows = 23;
 
   // Takes over the terminal on standard input and output. Throws NoTerminal
-  // when they are not a terminal.
-  static std::unique_ptr<TerminalConsole> open();
+  // when they are not a terminal. Returns once the terminal has answered its
+  // start-up questions, or after a tenth of a second without an answer.
+  static std::unique_ptr<TerminalConsole> open(RepeatUse repeat = RepeatUse::WhereProven);
 
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
+  // The frame reaches the terminal when the program next waits for a key
+  // that has not arrived yet, or when the console is restored: keys already
+  // typed are handled without a frame each.
   void present(const Frame& frame) override;
   // Waits for a key. A terminal smaller than kMinCols x kMinRows shows a
   // notice instead of the frame (tooSmallNotice) and holds the keys until it
@@ -77,17 +85,21 @@ class TerminalConsole final : public Console {
   // once; the console draws and reads nothing afterwards.
   void restore();
 
+  // The terminal proved that it repeats glyphs, and the frames use REP.
+  bool repeats() const { return renderer_.options().repeat; }
+
  private:
   // Keys held while the notice shows: what 64 KB of typing gives at most.
   // Past that, further keys wait in the tty.
   static constexpr std::size_t kHeldKeyLimit = 64 * 1024;
 
-  TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, int wakeRead);
+  TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, RepeatUse repeat, int wakeRead);
 
   void start();
   void sendSetup();
-  void detectKittyKeyboard();
+  void readStartupAnswers();
   void applySize();
+  void flush();
   void repaint(std::string& out);
   void showNotice(std::string& out);
   void serviceSignals();
@@ -102,11 +114,13 @@ class TerminalConsole final : public Console {
 
   termios original_;
   TerminalFamily family_;
+  RepeatUse repeatUse_;
   KeyDecoder decoder_;
   Renderer renderer_;
   int wakeRead_;
   Frame last_;
   bool presented_ = false;
+  bool cleared_ = false;  // the set-up just cleared the screen
   bool finished_ = false;
   bool kitty_ = false;
   int rows_ = 24;

@@ -11,277 +11,32 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/tests/terminal_model.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/line_editor.h"
 #include "toolkit/tests/main_menu_frames.h"
 
 namespace console {
 namespace {
 
-// Decodes one UTF-8 sequence at text[i]; returns 0 and adds no length when
-// the bytes are not well-formed.
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned lead = byte(i);
-  int extra = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) {
-    cp = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else {
-    return 0;
-  }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) return 0;
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned next = byte(i + static_cast<std::size_t>(k));
-    if ((next & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
-int pcFromAnsi(int ansi) { return (ansi & 0b1010) | ((ansi & 1) << 2) | ((ansi >> 2) & 1); }
-
-// A terminal with autowrap off that understands exactly what the renderer may
-// send and records everything else, and everything a real terminal would do
-// differently (a glyph after column 80, a bare LF, an LF that would scroll),
-// as an error.
-class TerminalModel {
- public:
-  struct Glyph {
-    char32_t ch = U'\uFFFD';  // never drawn
-    int fg = -1;
-    int bg = -1;
-  };
-
-  explicit TerminalModel(int rows) : rows_(rows), cells_(static_cast<std::size_t>(rows * kCols)) {}
-
-  void feed(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1B) {
-        i = escape(bytes, i);
-      } else if (byte == '\r') {
-        col_ = 1;
-        pastEnd_ = false;
-        ++i;
-      } else if (byte == '\n') {
-        lineFeed();
-        ++i;
-      } else if (byte < 0x20 || byte == 0x7F) {
-        fail("control byte " + std::to_string(byte));
-        ++i;
-      } else {
-        const std::size_t start = i;
-        const char32_t cp = decodeUtf8(bytes, i);
-        if (cp == 0) {
-          fail("malformed UTF-8");
-          i = start + 1;
-        } else {
-          glyph(cp);
-        }
-      }
-    }
-  }
-
-  const Glyph& at(int row, int col) const {
-    return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
-  }
-  Glyph& at(int row, int col) { return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))]; }
-
-  int rows_;
-  std::vector<Glyph> cells_;
-  int row_ = 1;
-  int col_ = 1;
-  bool pastEnd_ = false;
-  int fg_ = -1;
-  int bg_ = -1;
-  bool cursorVisible_ = true;
-  int decscusr_ = -1;
-  int linuxCursor_ = -1;
-  std::vector<std::string> errors_;
-
- private:
-  void fail(const std::string& what) { errors_.push_back(what); }
-
-  // With or without the tty's LF to CR LF mapping, an LF from column 1 lands
-  // in column 1 of the next row.
-  void lineFeed() {
-    if (col_ != 1 || pastEnd_) fail("LF away from column 1");
-    if (row_ >= rows_) {
-      fail("LF on the last row scrolls");
-      return;
-    }
-    ++row_;
-  }
-
-  void glyph(char32_t cp) {
-    if (pastEnd_) fail("glyph after column 80 without a move");
-    if (fg_ < 0 || bg_ < 0) fail("glyph in default colours");
-    at(row_, col_) = {cp, fg_, bg_};
-    if (col_ == kCols) {
-      pastEnd_ = true;
-    } else {
-      ++col_;
-    }
-  }
-
-  std::size_t escape(std::string_view bytes, std::size_t i) {
-    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      fail("ESC not followed by [");
-      return i + 1;
-    }
-    i += 2;
-    const bool privateMode = i < bytes.size() && bytes[i] == '?';
-    if (privateMode) ++i;
-    std::vector<int> params;
-    std::string number;
-    bool space = false;
-    while (i < bytes.size()) {
-      const char c = bytes[i];
-      if (c >= '0' && c <= '9') {
-        number += c;
-      } else if (c == ';') {
-        params.push_back(number.empty() ? 0 : std::stoi(number));
-        number.clear();
-      } else if (c == ' ') {
-        space = true;
-      } else {
-        break;
-      }
-      ++i;
-    }
-    if (i >= bytes.size()) {
-      fail("unterminated CSI");
-      return i;
-    }
-    if (!number.empty()) params.push_back(std::stoi(number));
-    command(bytes[i], privateMode, space, params);
-    return i + 1;
-  }
-
-  static int param(const std::vector<int>& params, std::size_t index, int fallback) {
-    return index < params.size() && params[index] != 0 ? params[index] : fallback;
-  }
-
-  void command(char final, bool privateMode, bool space, const std::vector<int>& params) {
-    if (privateMode) {
-      if (final == 'h' && params == std::vector<int>{25}) {
-        cursorVisible_ = true;
-      } else if (final == 'l' && params == std::vector<int>{25}) {
-        cursorVisible_ = false;
-      } else if (final == 'c' && params.size() == 1) {
-        linuxCursor_ = params[0];
-      } else {
-        fail(std::string("private CSI ") + final);
-      }
-      return;
-    }
-    if (space) {
-      if (final == 'q' && params.size() == 1) {
-        decscusr_ = params[0];
-      } else {
-        fail("CSI with intermediate");
-      }
-      return;
-    }
-    switch (final) {
-      case 'H':
-        moveTo(param(params, 0, 1), param(params, 1, 1));
-        break;
-      case 'G':
-        moveTo(row_, param(params, 0, 1));
-        break;
-      case 'C':
-        if (pastEnd_) fail("CUF from an unknown column");
-        moveTo(row_, col_ + param(params, 0, 1));
-        break;
-      case 'm':
-        sgr(params);
-        break;
-      default:
-        fail(std::string("CSI ") + final);
-    }
-  }
-
-  void moveTo(int row, int col) {
-    if (row < 1 || row > rows_ || col < 1 || col > kCols) fail("move outside the screen");
-    row_ = row;
-    col_ = col;
-    pastEnd_ = false;
-  }
-
-  void sgr(const std::vector<int>& params) {
-    if (params.empty()) fail("SGR without parameters");
-    for (int p : params) {
-      if (p == 0) {
-        fg_ = bg_ = -1;
-      } else if (p >= 30 && p <= 37) {
-        fg_ = pcFromAnsi(p - 30);
-      } else if (p >= 90 && p <= 97) {
-        fg_ = 8 + pcFromAnsi(p - 90);
-      } else if (p >= 40 && p <= 47) {
-        bg_ = pcFromAnsi(p - 40);
-      } else if (p >= 100 && p <= 107) {
-        bg_ = 8 + pcFromAnsi(p - 100);
-      } else {
-        fail("SGR " + std::to_string(p));
-      }
-    }
-  }
-};
-
-// What a cell of the store looks like once the model decodes it.
-char32_t shownCodePoint(std::uint8_t ch, GlyphMode mode) {
-  if (mode == GlyphMode::Ascii) return static_cast<char32_t>(cp437Ascii(ch));
-  return cp437CodePoint(ch);
-}
-
-int expectedShape(CursorShape shape, CursorProtocol protocol) {
-  const bool underline = shape == CursorShape::Underline;
-  if (protocol == CursorProtocol::LinuxConsole) return underline ? 2 : 4;
-  return underline ? 3 : 1;
-}
-
 testing::AssertionResult showsFrame(const TerminalModel& model, const Frame& frame, RendererOptions options) {
-  if (!model.errors_.empty()) return testing::AssertionFailure() << "terminal model: " << model.errors_.front();
-  for (int row = 1; row <= model.rows_; ++row) {
-    for (int col = 1; col <= kCols; ++col) {
-      const Cell& cell = frame.at(row, col);
-      const TerminalModel::Glyph& shown = model.at(row, col);
-      if (shown.ch != shownCodePoint(cell.ch, options.glyphs) || shown.fg != (cell.attr & 0x0F) ||
-          shown.bg != (cell.attr >> 4)) {
-        return testing::AssertionFailure()
-               << "cell " << row << "," << col << " holds U+" << std::hex << static_cast<unsigned>(shown.ch)
-               << " fg " << shown.fg << " bg " << shown.bg << ", store has ch 0x" << int{cell.ch} << " attr 0x"
-               << int{cell.attr};
-      }
-    }
-  }
-  const int cursorRow = std::clamp(frame.cursorRow, 1, model.rows_);
-  if (model.row_ != cursorRow || model.col_ != frame.cursorCol || model.pastEnd_) {
-    return testing::AssertionFailure() << "cursor at " << model.row_ << "," << model.col_ << ", frame has "
-                                       << frame.cursorRow << "," << frame.cursorCol;
+  if (!model.errors().empty()) return testing::AssertionFailure() << "terminal model: " << model.errors().front();
+  if (model.incomplete()) return testing::AssertionFailure() << "output ends inside a sequence";
+  if (const std::string difference = model.differenceFrom(frame, options.glyphs); !difference.empty()) {
+    return testing::AssertionFailure() << difference;
   }
   const bool visible = frame.cursorShape != CursorShape::Hidden;
-  if (model.cursorVisible_ != visible) return testing::AssertionFailure() << "cursor visibility";
+  if (model.cursorVisible() != visible) return testing::AssertionFailure() << "cursor visibility";
   if (visible) {
-    const int shape =
-        options.cursor == CursorProtocol::LinuxConsole ? model.linuxCursor_ : model.decscusr_;
-    if (shape != expectedShape(frame.cursorShape, options.cursor)) {
-      return testing::AssertionFailure() << "cursor shape " << shape;
-    }
+    const bool underline = frame.cursorShape == CursorShape::Underline;
+    const bool linuxConsole = options.cursor == CursorProtocol::LinuxConsole;
+    const int shape = linuxConsole ? model.linuxCursor() : model.decscusr();
+    const int expected = linuxConsole ? (underline ? 2 : 4) : (underline ? 3 : 1);
+    if (shape != expected) return testing::AssertionFailure() << "cursor shape " << shape;
   }
   return testing::AssertionSuccess();
 }
 
-// A screen drawn the way the editors draw theirs: the shaded backdrop, boxes
-// with single-line frames and drop shadows, text, one light bar.
 // The main menu with item `selected` (1-5) under the light bar.
 Frame mainMenu(int selected) {
   static const std::array<Frame, kMainMenuItems> frames = mainMenuFrames();
@@ -298,7 +53,7 @@ std::string renderOnce(Renderer& renderer, const Frame& frame) {
 void mutate(Frame& frame, std::mt19937& random) {
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const auto byte = [&] { return static_cast<std::uint8_t>(pick(0, 255)); };
-  switch (pick(0, 5)) {
+  switch (pick(0, 6)) {
     case 0:
       for (Cell& cell : frame.cells) cell = {byte(), byte()};
       break;
@@ -320,6 +75,13 @@ void mutate(Frame& frame, std::mt19937& random) {
     case 4:
       frame.cursorShape = static_cast<CursorShape>(pick(0, 2));
       break;
+    case 5: {  // a run of one cell, as backdrops, frames and bars are
+      const int row = pick(1, kRows);
+      const int from = pick(1, kCols);
+      const Cell cell{pick(0, 1) == 0 ? glyph::Shade : byte(), byte()};
+      for (int col = from; col <= std::min(kCols, from + pick(1, 80)); ++col) frame.at(row, col) = cell;
+      break;
+    }
     default:
       break;
   }
@@ -369,12 +131,60 @@ TEST_P(RendererModelTest, InvalidateRepaintsOverWhateverTheTerminalShows) {
   TerminalModel model(param.rows);
   const Frame frame = mainMenu(2);
   model.feed(renderOnce(renderer, frame));
-  for (auto& glyph : model.cells_) glyph = {U'x', 3, 5};
+  for (auto& glyph : model.cells()) glyph = {U'x', 3, 5};
   model.feed("\x1b[7;9H\x1b[95;41m\x1b[?25h\x1b[6 q\x1b[?8c");
   renderer.invalidate();
   model.feed(renderOnce(renderer, frame));
   EXPECT_TRUE(showsFrame(model, frame, param.options));
 }
+
+// Every frame a console presents while an operator walks a menu, opens an
+// error box, types into a field and answers a question.
+class RecordingConsole : public HeadlessConsole {
+ public:
+  void present(const Frame& frame) override {
+    HeadlessConsole::present(frame);
+    frames.push_back(frame);
+  }
+  std::vector<Frame> frames;
+};
+
+std::vector<Frame> scriptedSession() {
+  RecordingConsole console;
+  Ui ui(console);
+  drawMainMenuScreen(ui);
+  console.addKeys({key::Down, key::Down, key::Up, key::End, key::Home, key::Enter});
+  runMainMenu(ui);
+  console.addKeys({key::Esc});
+  showErrorBox(ui, "cannot read zetra.cue: Permission denied");
+  std::string name(12, ' ');
+  console.addKeys({'a', 'b', 'c', '.', 'c', 't', 'l', key::Left, key::Left, key::Backspace, key::Enter});
+  editPlainLine(ui, "abcdefghijklmnopqrstuvwxyz.", name, 12, 30, attr::GivenField, 0, 1);
+  console.addKeys({key::Right, key::Enter});
+  askSaveChanges(ui);
+  return console.frames;
+}
+
+TEST_P(RendererModelTest, EveryFrameOfASessionShowsWhatAFullRepaintShows) {
+  const RendererCase& param = GetParam();
+  Renderer renderer(param.options);
+  renderer.setVisibleRows(param.rows);
+  TerminalModel model(param.rows);
+  const std::vector<Frame> frames = scriptedSession();
+  ASSERT_GT(frames.size(), 15u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    model.feed(renderOnce(renderer, frames[i]));
+    Renderer fresh(param.options);
+    fresh.setVisibleRows(param.rows);
+    TerminalModel repainted(param.rows);
+    repainted.feed(renderOnce(fresh, frames[i]));
+    ASSERT_TRUE(showsFrame(model, frames[i], param.options)) << "frame " << i;
+    ASSERT_TRUE(showsFrame(repainted, frames[i], param.options)) << "frame " << i;
+    ASSERT_TRUE(model.cells() == repainted.cells()) << "frame " << i;
+  }
+}
+
+RendererOptions withRepeat(GlyphMode glyphs, CursorProtocol cursor) { return {glyphs, cursor, true}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Renderer, RendererModelTest,
@@ -382,12 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr}, 24},
                     RendererCase{{GlyphMode::Unicode, CursorProtocol::LinuxConsole}, 23},
                     RendererCase{{GlyphMode::Ascii, CursorProtocol::Decscusr}, 25},
-                    RendererCase{{GlyphMode::Ascii, CursorProtocol::LinuxConsole}, 24}),
+                    RendererCase{{GlyphMode::Ascii, CursorProtocol::LinuxConsole}, 24},
+                    RendererCase{withRepeat(GlyphMode::Unicode, CursorProtocol::Decscusr), 25},
+                    RendererCase{withRepeat(GlyphMode::Unicode, CursorProtocol::Decscusr), 23},
+                    RendererCase{withRepeat(GlyphMode::Ascii, CursorProtocol::Decscusr), 24}),
     [](const testing::TestParamInfo<RendererCase>& info) {
       const RendererCase& c = info.param;
       return std::string(c.options.glyphs == GlyphMode::Unicode ? "Unicode" : "Ascii") +
-             (c.options.cursor == CursorProtocol::Decscusr ? "Decscusr" : "LinuxConsole") + std::to_string(c.rows) +
-             "Rows";
+             (c.options.cursor == CursorProtocol::Decscusr ? "Decscusr" : "LinuxConsole") +
+             (c.options.repeat ? "Repeat" : "") + std::to_string(c.rows) + "Rows";
     });
 
 Frame everyCode() {
@@ -403,7 +216,7 @@ TEST(RendererOutput, CellBytesNeverReachTheTerminalAsControls) {
   const std::string out = renderOnce(renderer, everyCode());
   for (unsigned char byte : out) {
     if (byte < 0x20 || byte == 0x7F) {
-      EXPECT_TRUE(byte == 0x1B || byte == '\r' || byte == '\n') << int{byte};
+      EXPECT_TRUE(byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b') << int{byte};
     }
   }
   TerminalModel model(kRows);
@@ -470,14 +283,16 @@ TEST(RendererCursor, CursorIsMovedEvenWhenNothingElseChanges) {
 // Byte budgets that keep the editors quick over slow links.
 TEST(RendererCost, MainMenuFromABlankTerminal) {
   Renderer renderer;
-  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6400u);
+  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6080u);  // 5,688 of them glyph bytes
+  Renderer repeating({GlyphMode::Unicode, CursorProtocol::Decscusr, true});
+  EXPECT_LE(renderOnce(repeating, mainMenu(1)).size(), 1040u);
 }
 
 TEST(RendererCost, LightBarStepSendsOnlyTheTwoItems) {
   Renderer renderer;
   renderOnce(renderer, mainMenu(1));
   const std::string step = renderOnce(renderer, mainMenu(2));
-  EXPECT_LE(step.size(), 80u);
+  EXPECT_LE(step.size(), 68u);
   EXPECT_NE(step.find(" Edit an existing file "), std::string::npos);
   EXPECT_NE(step.find(" Add a control file    "), std::string::npos);
 }
@@ -502,11 +317,109 @@ TEST(RendererCost, ShortCleanGapIsResentInsteadOfAMove) {
   EXPECT_EQ(renderOnce(renderer, frame), "a b");
 }
 
-// The UTF-8 sequence of a glyph as one code point.
+int colourChanges(std::string_view out) {
+  int count = 0;
+  for (std::size_t at = out.find("\x1b["); at != std::string_view::npos; at = out.find("\x1b[", at + 1)) {
+    const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string_view::npos && out[end] == 'm') ++count;
+  }
+  return count;
+}
+
+TEST(RendererCost, LightBarStepWritesFirstTheRowInTheColoursLeftOn) {
+  Renderer renderer;
+  renderOnce(renderer, mainMenu(1));
+  renderOnce(renderer, mainMenu(2));  // ends in the bar's colours or the items'
+  for (int item : {3, 4, 5, 1, 5, 4}) {
+    const std::string step = renderOnce(renderer, mainMenu(item));
+    EXPECT_EQ(colourChanges(step), 1) << "to item " << item;
+  }
+}
+
+struct MoveCase {
+  int fromRow, fromCol, toRow, toCol;
+  std::string_view move;
+};
+
+TEST(RendererCost, CursorMovesAreTheShortest) {
+  const MoveCase cases[] = {
+      {5, 10, 4, 10, "\x1b[A"},        {5, 10, 6, 10, "\n"},        {5, 10, 8, 10, "\n\n\n"},
+      {5, 10, 12, 10, "\x1b[7B"},      {5, 10, 1, 10, "\x1b[d"},    {5, 10, 25, 10, "\x1b[25d"},
+      {5, 10, 5, 8, "\b\b"},           {5, 10, 5, 4, "\x1b[4G"},    {5, 10, 5, 16, "\x1b[6C"},
+      {5, 10, 5, 1, "\r"},             {5, 10, 6, 1, "\r\n"},       {5, 10, 1, 1, "\x1b[H"},
+      {5, 10, 1, 20, "\x1b[;20H"},     {5, 10, 20, 70, "\x1b[20;70H"}, {5, 10, 7, 1, "\r\n\n"},
+  };
+  for (const MoveCase& c : cases) {
+    Renderer renderer;
+    Frame frame;
+    frame.cursorRow = c.fromRow;
+    frame.cursorCol = c.fromCol;
+    renderOnce(renderer, frame);
+    frame.at(c.toRow, c.toCol).ch = 'x';
+    frame.cursorRow = c.toRow;
+    frame.cursorCol = c.toCol + 1;
+    EXPECT_EQ(renderOnce(renderer, frame), std::string(c.move) + "x")
+        << c.fromRow << "," << c.fromCol << " to " << c.toRow << "," << c.toCol;
+  }
+}
+
+struct RunCase {
+  GlyphMode glyphs;
+  bool repeat;
+  std::uint8_t ch;
+  int count;
+  std::string_view cells;  // as sent after the move
+};
+
+// REP is sent where it is shorter than the glyphs it stands for, and only
+// when allowed.
+TEST(RendererRepeat, RunsAreRepeatedWhereThatIsShorter) {
+  const RunCase cases[] = {
+      {GlyphMode::Unicode, true, glyph::Shade, 2, "\u2593\u2593"},
+      {GlyphMode::Unicode, true, glyph::Shade, 3, "\u2593\x1b[2b"},
+      {GlyphMode::Unicode, true, glyph::Shade, 12, "\u2593\x1b[11b"},
+      {GlyphMode::Unicode, false, glyph::Shade, 3, "\u2593\u2593\u2593"},
+      {GlyphMode::Unicode, true, 'x', 5, "xxxxx"},
+      {GlyphMode::Unicode, true, 'x', 6, "x\x1b[5b"},
+      {GlyphMode::Ascii, true, glyph::Shade, 6, "#\x1b[5b"},
+      {GlyphMode::Ascii, false, glyph::Shade, 6, "######"},
+  };
+  for (const RunCase& c : cases) {
+    Renderer renderer({c.glyphs, CursorProtocol::Decscusr, c.repeat});
+    Frame frame;
+    renderOnce(renderer, frame);
+    for (int col = 10; col < 10 + c.count; ++col) frame.at(5, col).ch = c.ch;
+    frame.cursorRow = 5;
+    frame.cursorCol = 10 + c.count;
+    EXPECT_EQ(renderOnce(renderer, frame), "\x1b[5;10H" + std::string(c.cells)) << int{c.ch} << " x " << c.count;
+  }
+}
+
+TEST(RendererRepeat, NeverReachesPastTheRowsEnd) {
+  for (const GlyphMode glyphs : {GlyphMode::Unicode, GlyphMode::Ascii}) {
+    const RendererOptions options{glyphs, CursorProtocol::Decscusr, true};
+    Renderer renderer(options);
+    TerminalModel model;
+    Frame frame;
+    for (Cell& cell : frame.cells) cell = {glyph::Shade, 0x07};  // one run as long as the screen
+    model.feed(renderOnce(renderer, frame));
+    EXPECT_TRUE(showsFrame(model, frame, options));
+    for (int col = 60; col <= kCols; ++col) frame.at(7, col) = {'x', 0x1F};  // a changed run to the row's end
+    for (int col = 1; col <= 20; ++col) frame.at(8, col) = {'x', 0x1F};      // and on from the next row's start
+    const std::string out = renderOnce(renderer, frame);
+    model.feed(out);
+    EXPECT_TRUE(showsFrame(model, frame, options));
+    EXPECT_NE(out.find("x\x1b[20b"), std::string::npos) << "row 7 repeated to its end";
+  }
+}
+
+// The glyph the terminal shows for these bytes, 0 unless they are exactly
+// one printable character.
 char32_t decodeGlyph(std::string_view utf8) {
-  std::size_t i = 0;
-  const char32_t cp = decodeUtf8(utf8, i);
-  return i == utf8.size() ? cp : 0;
+  TerminalModel model;
+  model.feed("\x1b[0;37;40m");
+  model.feed(utf8);
+  return model.errors().empty() && !model.incomplete() && model.col() == 2 ? model.at(1, 1).ch : 0;
 }
 
 TEST(Cp437, EveryCodeIsOnePrintableGlyph) {

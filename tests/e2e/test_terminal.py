@@ -273,6 +273,27 @@ class MarlinexEnds(unittest.TestCase):
                 self.assertTrue(COOKED <= session.tty_modes())
 
 
+class MainMenuWithAndWithoutRepeat(unittest.TestCase):
+    """tmux 3.3 ignores REP after a non-ASCII glyph, so the start-up probe
+    must leave it off there: the menu let use REP where proven shows the
+    same cells as the menu that never uses it."""
+
+    def menu_cells(self, flag, folder):
+        report = os.path.join(folder, "report" + flag)
+        with tmuxlib.Session([tmuxlib.binary("menushot"), flag, report], cwd=folder) as session:
+            session.wait_for(lambda s: os.path.exists(report) and os.path.getsize(report) > 0, what="the report")
+            session.wait_for(lambda s: s.cell(25, 80).ch == "▓" and s.cursor_visible(), what="the whole menu")
+            with open(report) as f:
+                return f.read().strip(), session.cells()
+
+    def test_same_cells(self):
+        with tempfile.TemporaryDirectory(prefix="menushot-") as folder:
+            _, without = self.menu_cells("--no-repeat", folder)
+            decision, allowed = self.menu_cells("--repeat", folder)
+        self.assertEqual(without[2][2:25], [tmuxlib.Cell(ch, 0, 7) for ch in " Edit an existing file "])
+        self.assertEqual(allowed, without, "with %s" % decision)
+
+
 class AsciiLocale(unittest.TestCase):
     def test_box_and_shade_as_ascii_look_alikes(self):
         with tempfile.TemporaryDirectory(prefix="keyecho-") as folder, \

@@ -1,0 +1,32 @@
+#include "console/repeat_probe.h"
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+// Row 2, so that the position report can never read as a key: xterm sends
+// Shift-F3 as CSI 1;2R, which is a report for row 1.
+constexpr std::string_view kToProbe = "\x1b[2H";
+constexpr std::string_view kRepeatThree = "\x1b[3b";
+constexpr std::string_view kReportPosition = "\x1b[6n";
+constexpr std::string_view kRepeated = "\x1b[2;5R";
+constexpr std::uint8_t kShade = 0xB2;
+
+}  // namespace
+
+std::string repeatProbe(GlyphMode glyphs) {
+  std::string probe(kToProbe);
+  if (glyphs == GlyphMode::Ascii) {
+    probe += cp437Ascii(kShade);
+  } else {
+    probe += cp437Utf8(kShade);
+  }
+  probe += kRepeatThree;
+  probe += kReportPosition;
+  return probe;
+}
+
+bool repeatProven(std::string_view answer) { return answer.find(kRepeated) != std::string_view::npos; }
+
+}  // namespace console

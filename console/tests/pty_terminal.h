@@ -1,0 +1,161 @@
+#pragma once
+// Runs a function in a child process whose standard input, output and error
+// are a new pseudo-terminal, with a TerminalModel on the other side: what the
+// child writes goes into the model, the model's answers go back, and keys
+// are typed into it. For the console's tests and the bench.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/tests/terminal_model.h"
+
+namespace console {
+
+class PtyTerminal {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+
+  // child runs in the new process; what it returns is its exit status.
+  PtyTerminal(TerminalModel::Options options, const std::function<int()>& child,
+              const Environment& environment = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}})
+      : model(options) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) throw std::runtime_error("no pty slave");
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = kCols;
+    ::ioctl(slave_, TIOCSWINSZ, &size);
+    started = Clock::now();
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(slave_, fd);
+      for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+      ::_exit(child());
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+
+  ~PtyTerminal() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+  }
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Pumps until done() holds (true) or the time is up (false).
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+      if (Clock::now() > deadline) return false;
+      pump(10);
+    }
+    return true;
+  }
+
+  // Keys as the terminal sends them; they go out while the child's output is read.
+  void type(std::string_view keys) {
+    toSend_ += keys;
+    pump(0);
+  }
+
+  // Pumps until the child has ended; its exit status, 128 + n after signal n, -1 on time-out.
+  int finish(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    int status = 0;
+    const bool ended = pumpUntil(
+        [&] {
+          if (ended_) return true;
+          if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+          ended_ = true;
+          return true;
+        },
+        limit);
+    while (pump(0)) {
+    }
+    if (!ended) return -1;
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+
+  // The child has read every key and sleeps in poll, and its output has all
+  // been read: it waits for a key that has not been typed.
+  bool childWaits() {
+    if (!toSend_.empty()) return false;
+    int unread = 0;
+    if (::ioctl(slave_, FIONREAD, &unread) != 0 || unread > 0) return false;
+    pollfd output{master_, POLLIN, 0};
+    if (::poll(&output, 1, 0) > 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string pid, name, state;
+    stat >> pid >> name >> state;
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string waitsIn;
+    wchan >> waitsIn;
+    return state == "S" && waitsIn.find("poll") != std::string::npos;
+  }
+
+  // The child's terminal settings as they stand.
+  termios settings() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return now;
+  }
+
+  TerminalModel model;
+  std::size_t received = 0;  // bytes the child wrote
+  Clock::time_point started;
+
+ private:
+  // One round of reading, answering and typing; whether anything was read.
+  bool pump(int timeoutMs) {
+    pollfd fds{master_, static_cast<short>(POLLIN | (toSend_.empty() ? 0 : POLLOUT)), 0};
+    if (::poll(&fds, 1, timeoutMs) <= 0) return false;
+    bool got = false;
+    if ((fds.revents & POLLIN) != 0) {
+      char bytes[65536];
+      const ssize_t n = ::read(master_, bytes, sizeof bytes);
+      if (n > 0) {
+        received += static_cast<std::size_t>(n);
+        model.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        toSend_ += model.takeAnswers();
+        got = true;
+      }
+    }
+    if (!toSend_.empty()) {
+      const ssize_t n = ::write(master_, toSend_.data(), toSend_.size());
+      if (n > 0) toSend_.erase(0, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open to see how much input the child has not read yet
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::string toSend_;
+};
+
+}  // namespace console

@@ -1,0 +1,119 @@
+// The terminal console on a pseudo-terminal, with a model of the terminal
+// on the other side: the start-up probe for REP, frames only when the
+// program waits, the tty settings, one clear.
+
+#include "console/terminal_console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/keys.h"
+#include "console/tests/pty_terminal.h"
+
+namespace console {
+namespace {
+
+using Repeat = TerminalModel::Repeat;
+using Vocabulary = TerminalModel::Vocabulary;
+
+TerminalModel::Options terminal(Repeat repeat, bool answers = true) {
+  return {kRows, Vocabulary::Terminal, repeat, answers};
+}
+
+// Opens the console; exit status 1 when it repeats, 0 when not.
+int repeatDecision() {
+  const auto console = TerminalConsole::open();
+  return console->repeats() ? 1 : 0;
+}
+
+struct ProbeCase {
+  const char* terminal;
+  TerminalModel::Options options;
+  const char* term;
+  const char* locale;
+  bool repeats;
+};
+
+TEST(TerminalConsoleProbe, RepeatIsUsedOnlyWhereTheTerminalProvedIt) {
+  const ProbeCase cases[] = {
+      {"repeats, as xterm", terminal(Repeat::Honoured), "xterm-256color", "C.UTF-8", true},
+      {"ignores it after a non-ASCII glyph, as tmux 3.3", terminal(Repeat::AsciiOnly), "tmux-256color", "C.UTF-8",
+       false},
+      {"does not know it", terminal(Repeat::Ignored), "xterm-256color", "C.UTF-8", false},
+      {"answers nothing", terminal(Repeat::Honoured, false), "xterm-256color", "C.UTF-8", false},
+      {"repeats ASCII, which is all an ASCII locale sends", terminal(Repeat::AsciiOnly), "tmux-256color", "C", true},
+      {"the Linux console, never asked", terminal(Repeat::Honoured), "linux", "C.UTF-8", false},
+  };
+  for (const ProbeCase& c : cases) {
+    PtyTerminal pty(c.options, repeatDecision, {{"TERM", c.term}, {"LC_ALL", c.locale}});
+    EXPECT_EQ(pty.finish(), c.repeats ? 1 : 0) << c.terminal;
+    EXPECT_TRUE(pty.model.errors().empty()) << c.terminal << ": " << pty.model.errors().front();
+    EXPECT_EQ(pty.model.clears(), 1) << c.terminal;
+    EXPECT_EQ(pty.model.at(2, 2).ch, U' ') << c.terminal << ": the probe's cells are cleared";
+  }
+}
+
+// Shows "Key N" for the N-th key until q, then a farewell frame.
+Frame counterFrame(const std::string& text) {
+  Frame frame;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    frame.at(1, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
+  }
+  frame.cursorRow = 2;
+  return frame;
+}
+
+int countKeys() {
+  const auto console = TerminalConsole::open();
+  int count = 0;
+  for (;;) {
+    console->present(counterFrame("Key " + std::to_string(count)));
+    if (console->readKey() == 'q') break;
+    ++count;
+  }
+  console->present(counterFrame("bye"));
+  return 0;
+}
+
+bool shows(PtyTerminal& pty, const std::string& text) {
+  return pty.model.differenceFrom(counterFrame(text), GlyphMode::Unicode).empty();
+}
+
+TEST(TerminalConsoleFrames, KeysAlreadyWaitingGetNoFrameEachAndTheLastFrameArrives) {
+  PtyTerminal pty(terminal(Repeat::Honoured), countKeys);
+  ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "Key 0"); }));
+  pty.type("x");
+  ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "Key 1"); })) << "a single key is answered with its frame";
+  const std::size_t oneKey = pty.received;
+  pty.type(std::string(2000, 'x'));
+  ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "Key 2001"); }));
+  pty.type("q");
+  EXPECT_EQ(pty.finish(), 0);
+  EXPECT_TRUE(shows(pty, "bye")) << pty.model.differenceFrom(counterFrame("bye"), GlyphMode::Unicode);
+  EXPECT_TRUE(pty.model.errors().empty()) << pty.model.errors().front();
+  // One key's frame costs a few bytes; 2000 of them would cost thousands.
+  EXPECT_LT(pty.received - oneKey, 2000u) << "bytes for 2000 keys typed at once";
+}
+
+// Exit status: bit 0 output processing off while open, bit 1 back on after.
+int outputProcessing() {
+  termios before{};
+  tcgetattr(0, &before);
+  auto console = TerminalConsole::open();
+  termios during{};
+  tcgetattr(0, &during);
+  console.reset();
+  termios after{};
+  tcgetattr(0, &after);
+  return ((during.c_oflag & OPOST) == 0 ? 1 : 0) | ((after.c_oflag & OPOST) == (before.c_oflag & OPOST) ? 2 : 0);
+}
+
+TEST(TerminalConsoleTty, OutputProcessingIsOffWhileOpenAndRestoredAfter) {
+  PtyTerminal pty(terminal(Repeat::Honoured), outputProcessing);
+  ASSERT_NE(pty.settings().c_oflag & OPOST, 0u) << "a new pty processes output";
+  EXPECT_EQ(pty.finish(), 3);
+}
+
+}  // namespace
+}  // namespace console
