@@ -1,10 +1,12 @@
 #include <cstdio>
 
+#include "console/program_info.h"
 #include "console/terminal_console.h"
 #include "marlinex/marlinex.h"
 #include "toolkit/files.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = console::answerHelpOrVersion(console::kMarlinexInfo, argc, argv)) return *status;
   std::unique_ptr<console::TerminalConsole> terminal;
   try {
     terminal = console::TerminalConsole::open();
