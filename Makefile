@@ -42,7 +42,11 @@ run: release
 	mkdir -p run
 	cd run && "$(abspath $(RELEASE_BUILD))/bin/marlinex"
 
-install: release
+# A built tree is only brought up to date, not configured anew, so that
+# `sudo make install` after `make` leaves the build folder as it was.
+install:
+	$(if $(wildcard $(RELEASE_BUILD)/CMakeCache.txt),,$(MAKE) release)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
 
 # ---- Test build: make test ----------------------------------------------------
