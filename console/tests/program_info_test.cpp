@@ -23,9 +23,15 @@ TEST(HelpOrVersion, OnlyTheWholeArgumentListCounts) {
     bool answered;
   };
   const Case cases[] = {
-      {{"--help"}, true},           {{"--version"}, true},       {{}, false},
-      {{"--help", "x"}, false},     {{"areas.bbs", "--help"}, false}, {{"--HELP"}, false},
-      {{"-h"}, false},              {{"--help="}, false},        {{" --help"}, false},
+      {{"--help"}, true},
+      {{"--version"}, true},
+      {{}, false},
+      {{"--help", "x"}, false},
+      {{"areas.bbs", "--help"}, false},
+      {{"--HELP"}, false},
+      {{"-h"}, false},
+      {{"--help="}, false},
+      {{" --help"}, false},
       {{"--version", "--help"}, false},
   };
   for (const ProgramInfo* program : kPrograms) {
