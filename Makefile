@@ -1,38 +1,69 @@
-# Two entry points: `make run` builds and starts marlinex in a folder of its
-# own; `make test` builds everything with sanitizers and runs every test.
+# Entry points of the suite. `make run` builds the programs and starts
+# marlinex in a folder of its own; `make test` builds everything with
+# sanitizers and runs every test; `make install` installs the programs.
+# Each kind of build has a folder of its own, so none undoes another.
 
-BUILD ?= build
+# ---- Settings ---------------------------------------------------------------
+# make, make run, make install: optimised, no sanitizers, no tests
+RELEASE_BUILD ?= build-release
+# make test: sanitizers, warnings as errors, every test
+TEST_BUILD ?= build
+CLANG_BUILD ?= build-clang
+PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench clang clean
+# Ninja when it is there, else make; a build folder keeps the generator it
+# was made with.
+generator = $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(generator)") $(2) $(CMAKE_FLAGS)
 
-all: build
+RELEASE_OPTIONS = -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_WERROR=OFF -DSUITE_TESTS=OFF
+TEST_OPTIONS = -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_WERROR=ON -DSUITE_TESTS=ON
 
-deps:
-	scripts/install-deps
+.PHONY: all release run install test clang bench clean deps-build deps-test
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON $(CMAKE_FLAGS)
+all: release
 
-build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+# ---- What the machine needs (scripts/install-deps, scripts/packages/) -------
+deps-build:
+	scripts/install-deps build
 
-run: build
+deps-test:
+	scripts/install-deps test
+
+# ---- Release build: make, make run, make install ----------------------------
+release: deps-build
+	$(call configure,$(RELEASE_BUILD),$(RELEASE_OPTIONS))
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+run: release
 	mkdir -p run
-	cd run && ../$(BUILD)/bin/marlinex
+	cd run && "$(abspath $(RELEASE_BUILD))/bin/marlinex"
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# A built tree is only brought up to date, not configured anew, so that
+# `sudo make install` after `make` leaves the build folder as it was.
+install:
+	$(if $(wildcard $(RELEASE_BUILD)/CMakeCache.txt),,$(MAKE) release)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
 
-bench: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF
+# ---- Test build: make test ----------------------------------------------------
+test: deps-test
+	$(call configure,$(TEST_BUILD),$(TEST_OPTIONS))
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+# ---- Other builds -------------------------------------------------------------
+clang: deps-test
+	$(call configure,$(CLANG_BUILD),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DSUITE_WERROR=ON)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+bench: deps-build
+	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF)
 	cmake --build build-bench -j $(JOBS) --target render_bench
 	./build-bench/bin/render_bench
 
-clang: deps
-	cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-clang -j $(JOBS)
-
 clean:
-	rm -rf $(BUILD) build-bench build-clang
+	rm -rf $(RELEASE_BUILD) $(TEST_BUILD) $(CLANG_BUILD) build-bench

@@ -1,7 +1,9 @@
+#include "console/program_info.h"
 #include "tagsmith/tagsmith.h"
 #include "toolkit/editor_main.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = console::answerHelpOrVersion(console::kTagsmithInfo, argc, argv)) return *status;
   return runEditorOnTerminal("tagsmith", [](console::Console& console) {
     Tagsmith program(console);
     runTagsmith(program);
