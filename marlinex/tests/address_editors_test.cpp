@@ -50,7 +50,7 @@ TEST_F(AddressEditors, TheNodeScreenShowsNetAndNodeAndAnEditReachesTheFile) {
   check([&] {
     EXPECT_EQ(text(2, 38, 4), "Node");
     EXPECT_EQ(shown().at(1, 36).ch, 218);
-    EXPECT_EQ(picture(shown(), 4, 1, 10, 20), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 1, 10, 20), (std::vector<std::string>{
                                                    "+-------++-------+##",
                                                    "| Net   || 363   |##",
                                                    "| Node  || 34    |##",
@@ -107,7 +107,7 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   feed(keys({kOpenFirstFile, kAkaItem}));
   check([&] {
     EXPECT_EQ(text(2, 38, 3), "Aka");
-    EXPECT_EQ(picture(shown(), 4, 1, 11, 46), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 1, 11, 46), (std::vector<std::string>{
                                                    "+--------+#######################+---------+##",
                                                    "| Add    |#######################| Aka   1 |##",
                                                    "| Edit   |#######################| Aka   2 |##",
@@ -124,7 +124,7 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   feed(keys({kAdd, kAddressDone}));
   check([&] {
     EXPECT_EQ(program.controlFile.akaCount(), 4);
-    EXPECT_EQ(picture(shown(), 4, 1, 9, 18), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 1, 9, 18), (std::vector<std::string>{
                                                   "+-------++-------+",
                                                   "| Zone  ||       |",
                                                   "| Net   ||       |",
@@ -146,7 +146,7 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   // Edit: the pick list cannot be left with Esc; a missing zone must be typed.
   feed(keys({kAkaItem, kEdit}));
   check([&] {
-    EXPECT_EQ(picture(shown(), 4, 34, 9, 44), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 34, 9, 44), (std::vector<std::string>{
                                                    "+---------+",
                                                    "| Aka   1 |",
                                                    "| Aka   2 |",
@@ -173,7 +173,7 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   });
   feed(keys({kDelete, {Enter}}));
   check([&] {
-    EXPECT_EQ(picture(shown(), 10, 28, 16, 51), (std::vector<std::string>{
+    EXPECT_EQ(picture(10, 28, 16, 51), (std::vector<std::string>{
                                                      "+--------------------+##",
                                                      "|  Delete this Aka?  |##",
                                                      "+--------------------+##",
@@ -212,7 +212,7 @@ TEST_F(AddressEditors, AddDoesNothingWithTenAKAsAndEditAndDeleteNothingWithNone)
   // The only AKA deleted: the list shows "None" and Edit and Delete do nothing.
   feed(keys({{Enter, Down, Enter}, kAkaItem, kDelete, {Enter}, kYes}));
   check([&] {
-    EXPECT_EQ(picture(shown(), 4, 34, 6, 44),
+    EXPECT_EQ(picture(4, 34, 6, 44),
               (std::vector<std::string>{"+---------+", "|   None  |", "+---------+"}));
   });
   for (const std::vector<int>& refused : {kEdit, kDelete}) {

@@ -11,50 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_console.h"
 #include "console/keys.h"
 #include "marlinex/marlinex.h"
 #include "marlinex/tests/file_lines.h"
-#include "toolkit/tests/picture.h"
-#include "toolkit/tests/temp_folder.h"
+#include "toolkit/tests/editor_run_test.h"
 
-class MarlinexTest : public TempFolderTest {
+class MarlinexTest : public EditorRunTest<Marlinex, runMarlinex> {
  protected:
-
-  // Keys for the run, and checks of the screen reached after them.
-  void feed(const std::vector<int>& keys) { console.addKeys(keys); }
-  void check(std::function<void()> check) { console.addCheck(std::move(check)); }
-
-  // Runs marlinex on the keys fed; true when it ended through Quit, false
-  // when the keys ran out first.
-  bool start() {
-    bool quit = true;
-    try {
-      runMarlinex(program);
-    } catch (const console::KeysExhausted&) {
-      quit = false;
-    }
-    EXPECT_EQ(console.checksLeft(), 0u) << "the run ended before every check";
-    return quit;
-  }
-  bool run(const std::vector<int>& keys) {
-    feed(keys);
-    return start();
-  }
-
-  // Runs one screen of the program on the keys fed; true when it returned,
-  // false when the keys ran out first.
-  bool runScreen(const std::function<void(Marlinex&)>& screen) {
-    bool returned = true;
-    try {
-      screen(program);
-    } catch (const console::KeysExhausted&) {
-      returned = false;
-    }
-    EXPECT_EQ(console.checksLeft(), 0u) << "the screen ended before every check";
-    return returned;
-  }
-
   // Runs body in a child process; a check that fails there fails the test.
   // unprivileged: as user and group 65534 when the tests run as root, who
   // ignores permission bits; the test's folder is handed to that user.
@@ -81,9 +44,7 @@ class MarlinexTest : public TempFolderTest {
   // A set-up folder: node 363/34 and the given catalogue names.
   static void prepare(const std::vector<std::string>& names) {
     put("node.cue", "363/34     \r\n");
-    std::string cue = " " + std::to_string(names.size()) + " \r\n";
-    for (const std::string& name : names) cue += name + std::string(12 - name.size(), ' ') + "\r\n";
-    put("zetra.cue", cue);
+    putCatalogue("zetra.cue", names);
   }
 
   // The worked example of a control file.
@@ -95,16 +56,6 @@ class MarlinexTest : public TempFolderTest {
 
   bool showsSetupScreen() const { return text(2, 7, 7) == " Setup "; }
   bool showsMainMenu() const { return text(2, 31, 14) == " Marlinex 1.1 "; }
-
-  // Readers of the frame last shown.
-  const console::Frame& shown() const { return console.shown; }
-  std::string text(int row, int col, int count) const { return ::text(shown(), row, col, count); }
-  bool attrs(int row, int col, int count, std::uint8_t attribute) const {
-    return ::attrs(shown(), row, col, count, attribute);
-  }
-
-  console::HeadlessConsole console;
-  Marlinex program{console};
 };
 
 // Main menu item 1 and the first catalogue entry: the overview of that file.

@@ -12,7 +12,7 @@ TEST_F(KeywordOverview, ListsTheKeywordsWithWhetherEachIsDefined) {
   putWorkedExample();
   feed(kOpenFirstFile);
   check([&] {
-    EXPECT_EQ(picture(shown(), 1, 1, 20, 34),
+    EXPECT_EQ(picture(1, 1, 20, 34),
               (std::vector<std::string>{
                   "#########+-----------+############",
                   "#########| zetra.ctl |############",
@@ -35,7 +35,7 @@ TEST_F(KeywordOverview, ListsTheKeywordsWithWhetherEachIsDefined) {
                   "+-----------------------------+###",
                   "##################################",
               }));
-    EXPECT_EQ(attrPicture(shown(), 1, 1, 9, 34),
+    EXPECT_EQ(attrPicture(1, 1, 9, 34),
               (std::vector<std::string>{
                   ".........wwwwwwwwwwwww............",
                   ".........wwwwwwwwwwwww##..........",
@@ -47,7 +47,7 @@ TEST_F(KeywordOverview, ListsTheKeywordsWithWhetherEachIsDefined) {
                   "w#############################w##.",  // the bar on Node
                   "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
               }));
-    EXPECT_EQ(attrPicture(shown(), 20, 1, 20, 34), (std::vector<std::string>{"..###############################."}));
+    EXPECT_EQ(attrPicture(20, 1, 20, 34), (std::vector<std::string>{"..###############################."}));
   });
   EXPECT_FALSE(start());
 }
@@ -106,7 +106,7 @@ TEST_F(KeywordOverview, ATwelveCharacterNameRunsOverTheTitleBox) {
   prepare({"abcdefgh.ctl"});
   feed(kOpenFirstFile);
   check([&] {
-    EXPECT_EQ(picture(shown(), 1, 9, 3, 25), (std::vector<std::string>{
+    EXPECT_EQ(picture(1, 9, 3, 25), (std::vector<std::string>{
                                                    "#+-----------+###",
                                                    "#| abcdefgh.ctl##",
                                                    "#+-----------+###",

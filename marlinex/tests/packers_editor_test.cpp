@@ -32,7 +32,7 @@ TEST_F(PackersEditor, WithoutLinesTheNoneBoxShowsAndAddEditsTheFirstLine) {
   feed({});
   check([&] {
     EXPECT_EQ(text(2, 31, 18), "Packers/EndPackers");
-    EXPECT_EQ(picture(shown(), 4, 1, 11, 46), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 1, 11, 46), (std::vector<std::string>{
                                                    "+--------+#######################+---------+##",
                                                    "| Add    |#######################|   None  |##",
                                                    "| Edit   |#######################+---------+##",
@@ -63,7 +63,7 @@ TEST_F(PackersEditor, WithoutLinesTheNoneBoxShowsAndAddEditsTheFirstLine) {
   feed(keys({typed("363/34 pkzip-x"), {Enter}}));
   check([&] {
     EXPECT_EQ(slot(1), padded("363/34 pkzip-x", 28));
-    EXPECT_EQ(picture(shown(), 4, 24, 18, 57), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 24, 18, 57), (std::vector<std::string>{
                                                     "+------------------------------+##",
                                                     "|         Previous page        |##",
                                                     "| 363/34 pkzip-x               |##",
@@ -172,7 +172,7 @@ TEST_F(PackersEditor, DeletingMovesTheLaterLinesUpAndLeavesNoEmptyPageOnView) {
   holdLines(11);
   feed(keys({kDelete, pickRow(3)}));
   check([&] {
-    EXPECT_EQ(picture(shown(), 14, 1, 21, 18), (std::vector<std::string>{
+    EXPECT_EQ(picture(14, 1, 21, 18), (std::vector<std::string>{
                                                     "+--------------+##",
                                                     "| Delete this? |##",
                                                     "+--------------+##",

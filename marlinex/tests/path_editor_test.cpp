@@ -18,7 +18,7 @@ TEST_F(PathEditor, ShowsThePathBesideItsMenuAndEditsItInAFieldOfItsWidth) {
   feed({});
   check([&] {
     EXPECT_EQ(text(2, 36, 8), "MailPath");
-    EXPECT_EQ(picture(shown(), 4, 1, 13, 66), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 1, 13, 66), (std::vector<std::string>{
                                                    "###############+---------------------------------------------+####",
                                                    "###############| C:\\MAIL\\                                    |####",
                                                    "###############+---------------------------------------------+####",

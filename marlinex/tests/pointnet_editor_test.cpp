@@ -18,7 +18,7 @@ TEST_F(PointnetEditor, ShowsTheNumberBesideItsMenu) {
   feed({});
   check([&] {
     EXPECT_EQ(text(2, 36, 8), "PointNet");
-    EXPECT_EQ(picture(shown(), 4, 1, 13, 48), (std::vector<std::string>{
+    EXPECT_EQ(picture(4, 1, 13, 48), (std::vector<std::string>{
                                                    "#################################+----------+###",
                                                    "#################################| 123      |###",
                                                    "#################################+----------+###",

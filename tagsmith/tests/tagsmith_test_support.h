@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "console/headless_console.h"
 #include "console/keys.h"
 #include "tagsmith/tagsmith.h"
-#include "toolkit/tests/picture.h"
-#include "toolkit/tests/temp_folder.h"
+#include "toolkit/tests/editor_run_test.h"
 #include "toolkit/tests/ui_test_support.h"
 
 namespace tagsmith_keys {
@@ -46,35 +43,10 @@ inline const std::vector<int> kQuit = {Up, Enter};
 inline std::vector<int> lineTyped(const std::string& text) { return keys({typed(text), {Enter}}); }
 }  // namespace tagsmith_keys
 
-class TagsmithTest : public TempFolderTest {
+class TagsmithTest : public EditorRunTest<Tagsmith, runTagsmith> {
  protected:
-  // Keys for the run, and checks of the screen reached after them.
-  void feed(const std::vector<int>& keys) { console.addKeys(keys); }
-  void check(std::function<void()> check) { console.addCheck(std::move(check)); }
-
-  // Runs tagsmith on the keys fed; true when it ended through Quit, false
-  // when the keys ran out first.
-  bool start() {
-    bool quit = true;
-    try {
-      runTagsmith(program);
-    } catch (const console::KeysExhausted&) {
-      quit = false;
-    }
-    EXPECT_EQ(console.checksLeft(), 0u) << "the run ended before every check";
-    return quit;
-  }
-  bool run(const std::vector<int>& keys) {
-    feed(keys);
-    return start();
-  }
-
   // A catalogue of the given names.
-  static void prepare(const std::vector<std::string>& names) {
-    std::string cue = " " + std::to_string(names.size()) + " \r\n";
-    for (const std::string& name : names) cue += name + std::string(12 - name.size(), ' ') + "\r\n";
-    put("areas.cue", cue);
-  }
+  static void prepare(const std::vector<std::string>& names) { putCatalogue("areas.cue", names); }
 
   // The catalogue holding areas.bbs, and areas.bbs with these lines.
   static void prepareAreaFile(const std::vector<std::string>& lines) {
@@ -94,20 +66,4 @@ class TagsmithTest : public TempFolderTest {
   bool showsMainMenu() const { return text(2, 31, 14) == " Tagsmith 1.1 "; }
   bool showsFileMenu() const { return text(5, 10, 13) == "  Edit Areas "; }
   bool showsListScreen() const { return text(5, 2, 8) == " Add    " && text(2, 36, 9) == "Areas.bbs"; }
-
-  // Readers of the frame last shown.
-  const console::Frame& shown() const { return console.shown; }
-  std::string text(int row, int col, int count) const { return ::text(shown(), row, col, count); }
-  bool attrs(int row, int col, int count, std::uint8_t attribute) const {
-    return ::attrs(shown(), row, col, count, attribute);
-  }
-  std::vector<std::string> picture(int top, int left, int bottom, int right) const {
-    return ::picture(shown(), top, left, bottom, right);
-  }
-  std::vector<std::string> attrPicture(int top, int left, int bottom, int right) const {
-    return ::attrPicture(shown(), top, left, bottom, right);
-  }
-
-  console::HeadlessConsole console;
-  Tagsmith program{console};
 };
