@@ -47,7 +47,13 @@ std::string makeEchoTag(std::string_view name) {
 std::string formatAreaLine(int board, std::string_view echoTag) {
   std::string number = std::to_string(board);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  return number + ' ' + std::string(echoTag);
+  std::string line = number + ' ' + std::string(echoTag);
+  // The area-file reader takes no line shorter than this, leading blanks
+  // not counted: "  1 A" gets one trailing blank to be read back.
+  constexpr std::size_t kShortestAreaLine = 4;
+  const std::size_t leadingBlanks = line.find_first_not_of(' ');
+  if (line.size() - leadingBlanks < kShortestAreaLine) line.resize(leadingBlanks + kShortestAreaLine, ' ');
+  return line;
 }
 
 std::string takeOutputName(std::string_view commandTail) {

@@ -42,7 +42,9 @@ std::string countedText(std::uint8_t length, std::string_view field);
 // this tag. Bytes 128 to 255 stay as they are.
 std::string makeEchoTag(std::string_view name);
 
-// The board number right-aligned in three columns, a blank and the tag.
+// The board number right-aligned in three columns, a blank and the tag;
+// a line too short for the area-file reader ("  1 A") gets a trailing
+// blank so that it reads back.
 std::string formatAreaLine(int board, std::string_view echoTag);
 
 // The command tail without its leading blanks and with a-z upper-cased;

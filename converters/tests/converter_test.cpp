@@ -93,11 +93,21 @@ TEST(ConverterParts, EchoTagKeepsBlankAndControlBytePositionsAsUnderscores) {
 
 TEST(ConverterParts, AreaLineRightAlignsTheBoardInThreeColumns) {
   EXPECT_EQ(formatAreaLine(1, "WIZARD"), "  1 WIZARD");
-  EXPECT_EQ(formatAreaLine(9, "T"), "  9 T");
+  EXPECT_EQ(formatAreaLine(9, "TT"), "  9 TT");
   EXPECT_EQ(formatAreaLine(10, "T"), " 10 T");
   EXPECT_EQ(formatAreaLine(99, "T"), " 99 T");
   EXPECT_EQ(formatAreaLine(100, "T"), "100 T");
   EXPECT_EQ(formatAreaLine(200, "NETMAIL"), "200 NETMAIL");
+}
+
+// The area-file reader takes no line shorter than four characters once its
+// leading blanks are gone: board 1 to 9 with a one-letter tag keeps a
+// trailing blank, so that it reads back.
+TEST(ConverterParts, AShortAreaLineKeepsATrailingBlank) {
+  EXPECT_EQ(formatAreaLine(1, "A"), "  1 A ");
+  EXPECT_EQ(formatAreaLine(9, "_"), "  9 _ ");
+  EXPECT_EQ(formatAreaLine(10, "A"), " 10 A");
+  EXPECT_EQ(formatAreaLine(9, "AB"), "  9 AB");
 }
 
 TEST(ConverterParts, OutputNameDropsLeadingBlanksAndUpperCasesAsciiLetters) {
@@ -328,7 +338,7 @@ TEST_F(ConverterRun, EveryAreaWrittenReadsBackWithItsMendedTag) {
     std::string tag;
   };
   const std::vector<Named> names = {
-      {1, "WIZARD", "WIZARD"},
+      {1, "\x1a", "_"},
       {2, "line\r\nbreak", "line__break"},
       {3, "cr\ronly", "cr_only"},
       {4, "lf\nonly", "lf_only"},
@@ -339,6 +349,8 @@ TEST_F(ConverterRun, EveryAreaWrittenReadsBackWithItsMendedTag) {
       {9, " lead blank", "_lead_blank"},
       {10, ";not a note", ";not_a_note"},
       {11, std::string(16, '\0'), std::string(16, '_')},
+      {12, "WIZARD", "WIZARD"},
+      {13, "x", "x"},
       {200, "net mail", "net_mail"},
   };
   for (const ConverterDescription* converter : {&kMessagesRaConverter, &kConfigBbsConverter}) {
