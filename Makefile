@@ -4,8 +4,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test bench clang clean
+.PHONY: all deps build run test bench clang fuzz clean
 
 all: build
 
@@ -27,12 +28,20 @@ test: build
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF
-	cmake --build build-bench -j $(JOBS) --target render_bench
+	cmake --build build-bench -j $(JOBS) --target render_bench converter_bench
 	./build-bench/bin/render_bench
+	./build-bench/bin/converter_bench
 
 clang: deps
 	cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-clang -j $(JOBS)
 
+# Every fuzz target of fuzz/ for FUZZ_SECONDS each (clang, libFuzzer, sanitizers).
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSUITE_FUZZ=ON -DSUITE_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	fuzz/run build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-bench build-clang
+	rm -rf $(BUILD) build-bench build-clang build-fuzz
