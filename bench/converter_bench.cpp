@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "converters/converter.h"
+#include "toolkit/files.h"
 
 namespace {
 
@@ -42,63 +42,69 @@ std::string boardTable() {
   return table;
 }
 
-void writeInput(std::size_t size) {
+// A folder holding a messages.ra of that size, its table first.
+void prepareFolder(const char* folder, std::size_t size) {
+  std::filesystem::create_directory(folder);
   std::string file = boardTable();
   file.resize(size, 'x');
-  std::ofstream("messages.ra", std::ios::binary | std::ios::trunc) << file;
+  std::ofstream(std::string(folder) + "/messages.ra", std::ios::binary | std::ios::trunc) << file;
 }
 
-template <typename Step>
-double medianMilliseconds(int rounds, Step step) {
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+double millisecondsOf(void (*step)()) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
-struct Figures {
-  double tableTimes1000;  // read and convert the table, 1000 times
-  double wholeFileRead;   // one read of the whole file
-  double wholeRun;        // dpw areas.bbs, the output saved
-};
-
-Figures measure(std::size_t inputSize) {
-  writeInput(inputSize);
-  Figures figures{};
-  figures.tableTimes1000 = medianMilliseconds(9, [] {
-    for (int i = 0; i < 1000; ++i) convertAreas(kMessagesRaConverter, readAreaTable(kMessagesRaConverter));
-  });
-  figures.wholeFileRead = medianMilliseconds(9, [] {
-    std::ifstream in("messages.ra", std::ios::binary);
-    const std::string whole{std::istreambuf_iterator<char>(in), {}};
-    if (whole.empty()) std::abort();
-  });
-  QuietConsole console;
-  figures.wholeRun = medianMilliseconds(51, [&] {
-    if (runConverter(kMessagesRaConverter, "areas.bbs", console) != 0) std::abort();
-  });
-  return figures;
+void convertTable1000Times() {
+  for (int i = 0; i < 1000; ++i) convertAreas(kMessagesRaConverter, readAreaTable(kMessagesRaConverter));
 }
+
+void runDpw() {
+  QuietConsole console;
+  if (runConverter(kMessagesRaConverter, "areas.bbs", console) != 0) std::abort();
+}
+
+void readWholeFile() {
+  if (readFileBlock("messages.ra", 0, std::filesystem::file_size("messages.ra")).empty()) std::abort();
+}
+
+// Each step, in turn on the small and the large input, so that whatever
+// else the machine does weighs on both alike.
+struct Step {
+  const char* label;
+  void (*run)();
+  int rounds;
+};
 
 }  // namespace
 
 int main() {
   char folder[] = "/tmp/converter_bench_XXXXXX";
   if (::mkdtemp(folder) == nullptr || ::chdir(folder) != 0) return 1;
-  const Figures small = measure(kTableBytes);
-  const Figures large = measure(1000 * kTableBytes);
+  prepareFolder("small", kTableBytes);
+  prepareFolder("large", 1000 * kTableBytes);
+
+  const Step steps[] = {{"read and convert the table, 1000 times", convertTable1000Times, 15},
+                        {"whole run, areas.bbs saved and flushed", runDpw, 51},
+                        {"(reading the whole file once instead)", readWholeFile, 15}};
+  std::printf("dpw on messages.ra (medians)              25,600 bytes    25.6 MB\n");
+  for (const Step& step : steps) {
+    std::vector<double> small, large;
+    for (int round = 0; round < step.rounds; ++round) {
+      std::filesystem::current_path(std::string(folder) + "/small");
+      small.push_back(millisecondsOf(step.run));
+      std::filesystem::current_path(std::string(folder) + "/large");
+      large.push_back(millisecondsOf(step.run));
+    }
+    std::printf("  %-39s %8.2f ms  %8.2f ms\n", step.label, median(small), median(large));
+  }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(folder);
-
-  std::printf("dpw on messages.ra (median of runs)       25,600 bytes    25.6 MB\n");
-  std::printf("  read and convert the table, 1000 times  %8.2f ms  %8.2f ms\n", small.tableTimes1000,
-              large.tableTimes1000);
-  std::printf("  whole run, areas.bbs saved and flushed  %8.2f ms  %8.2f ms\n", small.wholeRun, large.wholeRun);
-  std::printf("  (reading the whole file once instead)   %8.2f ms  %8.2f ms\n", small.wholeFileRead,
-              large.wholeFileRead);
   return 0;
 }
