@@ -215,7 +215,10 @@ class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& target) {
     const EndingSignalsBlocked blocked;
-    if (!create(folderOf(target))) return;
+    if (!create(folderOf(target))) {
+      createError_ = errno;
+      return;
+    }
     for (std::size_t i = 0; i < kEndingCount; ++i) {
       ::sigaction(kEndingSignals[i], nullptr, &temporaryState.previous[i]);
       // A signal the program was started to ignore stays ignored.
@@ -244,8 +247,10 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  // The descriptor, or -1 with errno set when the file could not be made.
+  // The descriptor, or -1 when the file could not be made.
   int fd() const { return fd_; }
+  // Why it could not be made.
+  int createError() const { return createError_; }
 
   // Closes the file; 0, or the error number.
   int close() {
@@ -281,6 +286,7 @@ class TemporaryFile {
   }
 
   int fd_ = -1;
+  int createError_ = 0;
   std::string path_;
 };
 
@@ -395,7 +401,7 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
   TemporaryFile temporary(target);
-  if (temporary.fd() < 0) fail(errno);
+  if (temporary.fd() < 0) fail(temporary.createError());
   // Mode and owner before any content, so that no one else may read the
   // new content of a private file while it is written.
   if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
