@@ -56,8 +56,8 @@ class HostileFiles(unittest.TestCase):
         return subprocess.run([plain(program), name], cwd=self.folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=RUN_TIMEOUT, preexec_fn=limited)
 
-    def start_marlinex(self, command, binary):
-        session = tmuxlib.Session("ulimit -v %d; exec %s" % (MEMORY_LIMIT // 1024, command % binary),
+    def start_limited_marlinex(self):
+        session = tmuxlib.Session("ulimit -v %d; exec %s" % (MEMORY_LIMIT // 1024, plain("marlinex")),
                                   cwd=self.folder)
         self.addCleanup(session.close)
         return session
@@ -112,7 +112,7 @@ class CueFiles(HostileFiles):
                 self.put("node.cue", b"363/34     \r\n")
                 os.remove(self.path(name))
                 os.symlink(target, self.path(name))
-                session = self.start_marlinex("%s", plain("marlinex"))
+                session = self.start_limited_marlinex()
                 self.assertEqual(session.wait_exit(timeout=RUN_TIMEOUT), 1)
                 self.assert_one_line(session, "marlinex: cannot read %s: not a regular file" % name)
                 self.assertTrue(os.path.islink(self.path(name)))
@@ -120,7 +120,7 @@ class CueFiles(HostileFiles):
     def test_a_50_mb_line_costs_no_more_than_a_short_one(self):
         self.put("zetra.cue", b" 2 \r\n" + b"x" * (50 * 1024 * 1024) + b"\r\nabc.ctl\r\n")
         self.put("node.cue", b"363/34" + b" " * (50 * 1024 * 1024) + b"9\r\n")
-        session = self.start_marlinex("%s", plain("marlinex"))
+        session = self.start_limited_marlinex()
         session.wait_for(" Marlinex 1.1 ", timeout=RUN_TIMEOUT)
         session.send_keys("Space")  # the pick list of the catalogue
         session.wait_for(" (A) - xxxxxxxxxxxx ", timeout=RUN_TIMEOUT)
