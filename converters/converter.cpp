@@ -13,6 +13,8 @@ constexpr std::string_view kInvalidName = "Invalid filename.";
 constexpr std::string_view kOverwriteQuestion = "File already exists. Do you want to overwrite it (Y/N)?";
 constexpr std::string_view kRefused = "Program terminated. Use another filename.";
 constexpr std::string_view kCreated = " created.";
+// The area-file reader takes no shorter line, its leading blanks not counted.
+constexpr std::size_t kShortestAreaLine = 4;
 
 void stopWith(console::LineConsole& console, std::string_view line) {
   console.clearScreen();
@@ -48,9 +50,7 @@ std::string formatAreaLine(int board, std::string_view echoTag) {
   std::string number = std::to_string(board);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
   std::string line = number + ' ' + std::string(echoTag);
-  // The area-file reader takes no line shorter than this, leading blanks
-  // not counted: "  1 A" gets one trailing blank to be read back.
-  constexpr std::size_t kShortestAreaLine = 4;
+  // "  1 A" gets a trailing blank, to be read back.
   const std::size_t leadingBlanks = line.find_first_not_of(' ');
   if (line.size() - leadingBlanks < kShortestAreaLine) line.resize(leadingBlanks + kShortestAreaLine, ' ');
   return line;
