@@ -13,6 +13,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
 # Ninja when it is there, else make; a build folder keeps the generator it
 # was made with.
@@ -22,7 +23,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(gener
 RELEASE_OPTIONS = -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_WERROR=OFF -DSUITE_TESTS=OFF
 TEST_OPTIONS = -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_WERROR=ON -DSUITE_TESTS=ON
 
-.PHONY: all release run install test clang bench clean deps-build deps-test
+.PHONY: all release run install test clang bench fuzz clean deps-build deps-test
 
 all: release
 
@@ -62,8 +63,15 @@ clang: deps-test
 
 bench: deps-build
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF)
-	cmake --build build-bench -j $(JOBS) --target render_bench
+	cmake --build build-bench -j $(JOBS) --target render_bench converter_bench
 	./build-bench/bin/render_bench
+	./build-bench/bin/converter_bench
+
+# Every fuzz target of fuzz/ for FUZZ_SECONDS each (clang, libFuzzer, sanitizers).
+fuzz: deps-test
+	$(call configure,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_TESTS=OFF)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(RELEASE_BUILD) $(TEST_BUILD) $(CLANG_BUILD) build-bench
+	rm -rf $(RELEASE_BUILD) $(TEST_BUILD) $(CLANG_BUILD) build-bench build-fuzz

@@ -1,6 +1,7 @@
 #include "converters/converter.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "toolkit/fields.h"
@@ -12,13 +13,8 @@ constexpr std::string_view kInvalidName = "Invalid filename.";
 constexpr std::string_view kOverwriteQuestion = "File already exists. Do you want to overwrite it (Y/N)?";
 constexpr std::string_view kRefused = "Program terminated. Use another filename.";
 constexpr std::string_view kCreated = " created.";
-
-// Bytes [offset, offset + width) of the input, zero past its end.
-std::string bytesAt(std::string_view input, std::size_t offset, std::size_t width) {
-  std::string bytes(width, '\0');
-  if (offset < input.size()) input.substr(offset, width).copy(bytes.data(), width);
-  return bytes;
-}
+// The area-file reader takes no shorter line, its leading blanks not counted.
+constexpr std::size_t kShortestAreaLine = 4;
 
 void stopWith(console::LineConsole& console, std::string_view line) {
   console.clearScreen();
@@ -43,35 +39,48 @@ std::string countedText(std::uint8_t length, std::string_view field) {
 
 std::string makeEchoTag(std::string_view name) {
   std::string tag(name);
-  std::replace(tag.begin(), tag.end(), ' ', '_');
+  for (char& c : tag) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 127) c = '_';
+  }
   return tag;
 }
 
 std::string formatAreaLine(int board, std::string_view echoTag) {
   std::string number = std::to_string(board);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  return number + ' ' + std::string(echoTag);
+  std::string line = number + ' ' + std::string(echoTag);
+  // "  1 A" gets a trailing blank, to be read back.
+  const std::size_t leadingBlanks = line.find_first_not_of(' ');
+  if (line.size() - leadingBlanks < kShortestAreaLine) line.resize(leadingBlanks + kShortestAreaLine, ' ');
+  return line;
 }
 
 std::string takeOutputName(std::string_view commandTail) {
   return upperCaseAscii(withoutLeadingBlanks(commandTail));
 }
 
-std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view input) {
+std::string readAreaTable(const ConverterDescription& converter) {
+  return readFileBlock(converter.inputName, converter.firstRecordOffset,
+                       converter.recordSize * static_cast<std::size_t>(kConverterBoards));
+}
+
+std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view table) {
   std::vector<std::string> lines;
   if (!converter.firstLine.empty()) lines.emplace_back(converter.firstLine);
   for (int board = 1; board <= kConverterBoards; ++board) {
-    std::size_t offset = converter.firstRecordOffset + converter.recordSize * static_cast<std::size_t>(board - 1);
-    std::string record = bytesAt(input, offset, 1 + converter.nameWidth);
-    std::string name =
-        countedText(static_cast<std::uint8_t>(record[0]), std::string_view(record).substr(1));
+    const std::size_t offset = converter.recordSize * static_cast<std::size_t>(board - 1);
+    if (offset >= table.size()) break;
+    const auto length = static_cast<std::uint8_t>(table[offset]);
+    const std::string name = countedText(length, table.substr(offset + 1, converter.nameWidth));
     if (!name.empty()) lines.push_back(formatAreaLine(board, makeEchoTag(name)));
   }
   return lines;
 }
 
-int runConverter(const ConverterDescription& converter, std::string_view commandTail,
-                 console::LineConsole& console) {
+namespace {
+
+int convert(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console) {
   console.clearScreen();
   const std::string outputName = takeOutputName(commandTail);
   if (outputName.empty()) {
@@ -92,11 +101,23 @@ int runConverter(const ConverterDescription& converter, std::string_view command
   }
   console.clearScreen();
   try {
-    writeTextFile(outputName, convertAreas(converter, readBinaryFile(converter.inputName)));
+    writeTextFile(outputName, convertAreas(converter, readAreaTable(converter)));
   } catch (const FileError& error) {
     console.writeError(std::string(converter.programName) + ": " + error.what());
     return 1;
   }
   console.writeLine(outputName + std::string(kCreated));
   return 0;
+}
+
+}  // namespace
+
+int runConverter(const ConverterDescription& converter, std::string_view commandTail,
+                 console::LineConsole& console) {
+  try {
+    return convert(converter, commandTail, console);
+  } catch (const std::bad_alloc&) {
+    console.writeError(std::string(converter.programName) + ": out of memory");
+    return 1;
+  }
 }

@@ -37,22 +37,30 @@ inline constexpr ConverterDescription kConfigBbsConverter{
 // The first min(length, field width) characters of the field.
 std::string countedText(std::uint8_t length, std::string_view field);
 
-// The name with each blank replaced by "_".
+// The name with each blank, control byte (below 32) and DEL (127) replaced
+// by "_", so that the line it goes into reads back as one area line with
+// this tag. Bytes 128 to 255 stay as they are.
 std::string makeEchoTag(std::string_view name);
 
-// The board number right-aligned in three columns, a blank and the tag.
+// The board number right-aligned in three columns, a blank and the tag;
+// a line too short for the area-file reader ("  1 A") gets a trailing
+// blank so that it reads back.
 std::string formatAreaLine(int board, std::string_view echoTag);
 
 // The command tail without its leading blanks and with a-z upper-cased;
 // trailing and inner blanks stay.
 std::string takeOutputName(std::string_view commandTail);
 
-// The lines of the area file for the input's bytes; bytes past the end of
-// the input read as zero.
-std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view input);
+// The bytes of the input's board table, from the first record as far as
+// the input reaches; nothing else of it is read. Throws FileError.
+std::string readAreaTable(const ConverterDescription& converter);
+
+// The lines of the area file for the table's bytes. A record the table
+// ends before has no name; a name the table ends inside ends there.
+std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view table);
 
 // The whole run: checks, overwrite question, conversion and closing line.
 // Returns the exit status: 0 when the file was created, 1 when a check
-// stopped the run or a file could not be read or written.
+// stopped the run, a file could not be read or written, or memory ran out.
 int runConverter(const ConverterDescription& converter, std::string_view commandTail,
                  console::LineConsole& console);

@@ -24,26 +24,19 @@ void drawMainMenu(Marlinex& program) {
                             " Edit node number      ", " Quit Marlinex         "});
 }
 
-bool nodeCueReadable() {
-  try {
-    readNodeCue();
-    return true;
-  } catch (const FileError&) {
-    return false;
-  }
-}
-
+// Only a missing cue file is created. One that exists is read first, so
+// that one which cannot be read stops the program before anything is
+// written, and is never replaced.
 void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
-  if (fileExists(kControlFileCatalogue.cueFile) != 0) {
-    createCatalogueFile(kControlFileCatalogue);
-    writeNodeCue(program.ownNode);
-    runNodeSetup(program);
-  } else if (!nodeCueReadable()) {
-    writeNodeCue(program.ownNode);
-    runNodeSetup(program);
-  }
+  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) != 0;
+  const bool noNodeNumber = fileExists(kNodeCueFile) != 0;
+  if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
+  if (!noNodeNumber) program.ownNode = readNodeCue();
+  if (firstRun) createCatalogueFile(kControlFileCatalogue);
+  if (noNodeNumber) writeNodeCue(program.ownNode);
+  if (firstRun || noNodeNumber) runNodeSetup(program);
   program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
   readCatalogue(program.catalogue, kControlFileCatalogue);

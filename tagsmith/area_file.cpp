@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kShortestAreaLine = 4;
-
 bool isPassThrough(std::string_view text) { return !text.empty() && (text[0] == 'P' || text[0] == 'p'); }
 
 // The board number from the leading digits of the field, read as a digit
@@ -22,6 +20,15 @@ std::string boardFieldOf(std::string_view field) {
   number = firstNonZero == std::string_view::npos ? std::string_view("0") : number.substr(firstNonZero);
   if (number.size() >= kBoardFieldWidth) return std::string(number.substr(0, kBoardFieldWidth));
   return std::string(kBoardFieldWidth - number.size(), ' ') + std::string(number);
+}
+
+// An area line as written: without its trailing blanks, but never shorter
+// than the reader takes for an area line, so that a board with a one-letter
+// tag ("1 A") or with no tag at all reads back.
+std::string writtenLine(const AreaEntry& entry) {
+  std::string line(withoutTrailingBlanks(entry.lineText));
+  if (line.size() < kShortestAreaLine) line.resize(kShortestAreaLine, ' ');
+  return line;
 }
 
 }  // namespace
@@ -76,6 +83,6 @@ void saveAreaFile(std::string_view name, const AreaList& list) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(list.count()) + 1);
   lines.emplace_back(kAreaFileHeader);
-  for (const AreaEntry& entry : list.used()) lines.emplace_back(withoutTrailingBlanks(entry.lineText));
+  for (const AreaEntry& entry : list.used()) lines.push_back(writtenLine(entry));
   writeTextFile(name, lines);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "console/terminal_console.h"
 #include "toolkit/files.h"
@@ -10,6 +11,18 @@ namespace {
 
 void sayError(std::string_view program, const char* message) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), message);
+}
+
+// The message stands alone at the top of a cleared screen, as the farewell
+// does, once the terminal has its modes back.
+int stopWith(console::TerminalConsole& terminal, std::string_view program, const char* message) {
+  Screen cleared;
+  setTextColor(cleared, 7, 0);
+  clearScreen(cleared);
+  terminal.present(cleared.frame);
+  terminal.restore();
+  sayError(program, message);
+  return 1;
 }
 
 }  // namespace
@@ -25,14 +38,9 @@ int runEditorOnTerminal(std::string_view program, const std::function<void(conso
   try {
     run(*terminal);
   } catch (const FileError& error) {
-    // The message stands alone at the top of a cleared screen, as the farewell does.
-    Screen cleared;
-    setTextColor(cleared, 7, 0);
-    clearScreen(cleared);
-    terminal->present(cleared.frame);
-    terminal->restore();
-    sayError(program, error.what());
-    return 1;
+    return stopWith(*terminal, program, error.what());
+  } catch (const std::bad_alloc&) {
+    return stopWith(*terminal, program, "out of memory");
   }
   return 0;
 }

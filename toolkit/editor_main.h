@@ -10,7 +10,8 @@
 #include "toolkit/menu.h"
 
 // Runs the editor on the terminal and gives the program's exit status: 0
-// when run returned, 2 without a terminal, 1 after a FileError. The
+// when run returned, 2 without a terminal, 1 after a FileError or when
+// memory ran out. The
 // messages of the last two are one line "<program>: <error>" on standard
 // error; a file error's line stands alone on a cleared screen, after the
 // terminal has been given back.

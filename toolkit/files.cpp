@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <utility>
 
@@ -58,15 +61,22 @@ class FileDescriptor {
   int fd_;
 };
 
-// Opened without blocking, so that a FIFO cannot hang the program, and
-// refused unless it is a regular file.
+// Only regular files are read. What is not one is refused before it is
+// opened, since opening a device or a FIFO may itself have effects, and
+// again after, in case the entry changed in between. Opened without
+// blocking and without becoming a controlling terminal.
+void refuseUnlessRegular(const std::string& action, const std::string& shownName, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) throw FileError(action, shownName, EISDIR);
+  if (!S_ISREG(info.st_mode)) throw FileError(action, shownName, "not a regular file");
+}
+
 int openForReading(const std::string& shownName, const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) throw FileError("open", shownName, errno);
   struct stat info;
+  if (::stat(path.c_str(), &info) == 0) refuseUnlessRegular("read", shownName, info);
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) throw FileError("open", shownName, errno);
   if (::fstat(file.get(), &info) != 0) throw FileError("read", shownName, errno);
-  if (S_ISDIR(info.st_mode)) throw FileError("read", shownName, EISDIR);
-  if (!S_ISREG(info.st_mode)) throw FileError("read", shownName, "not a regular file");
+  refuseUnlessRegular("read", shownName, info);
   return file.release();
 }
 
@@ -115,20 +125,6 @@ class LineSplitter {
   bool afterCr_ = false;
 };
 
-std::string readAll(const std::string& shownName, const std::string& path) {
-  FileDescriptor file(openForReading(shownName, path));
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileError("read", shownName, errno);
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  return content;
-}
-
 bool writeAll(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t put = ::write(fd, content.data(), content.size());
@@ -141,23 +137,175 @@ bool writeAll(int fd, std::string_view content) {
 
 std::string folderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// Creates a new, empty temporary file beside target; returns its descriptor.
-int createTemporary(const std::string& target, std::string& temporaryPath) {
-  std::random_device entropy;
-  for (int attempt = 0;; ++attempt) {
-    temporaryPath = folderOf(target) + "/.tmp" + std::to_string(entropy() % 1000000000u);
-    int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST || attempt > 100) return fd;
+// The file a save replaces: the resolved name followed through symbolic
+// links to the entry they end at, which may not exist yet.
+std::string followLinks(const std::string& shownName, std::string path) {
+  constexpr int kMostLinks = 40;  // as the kernel allows
+  for (int link = 0; link < kMostLinks; ++link) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) throw FileError("write", shownName, errno);
+    target.resize(static_cast<std::size_t>(length));
+    path = !target.empty() && target.front() == '/' ? target : folderOf(path) + "/" + target;
   }
+  throw FileError("write", shownName, ELOOP);
 }
 
 mode_t currentUmask() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+}
+
+// The signals that end the program at the operator's or the system's word.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kEndingCount = std::size(kEndingSignals);
+
+// What the handlers need while a temporary file exists; they can be handed
+// nothing else. Written only while the ending signals are blocked.
+struct TemporaryFileState {
+  char path[PATH_MAX]{};
+  struct sigaction previous[kEndingCount]{};
+  bool guarded[kEndingCount]{};
+};
+TemporaryFileState temporaryState;
+volatile std::sig_atomic_t temporaryExists = 0;
+
+// Removes the temporary file, then hands the signal on to the disposition
+// that was there before (an editor's terminal restore, or the default).
+extern "C" void removeTemporaryOnSignal(int signalNumber) {
+  const int savedErrno = errno;
+  if (temporaryExists) {
+    ::unlink(temporaryState.path);
+    temporaryExists = 0;
+  }
+  for (std::size_t i = 0; i < kEndingCount; ++i)
+    if (kEndingSignals[i] == signalNumber) ::sigaction(signalNumber, &temporaryState.previous[i], nullptr);
+  ::raise(signalNumber);  // blocked while this handler runs; delivered as before once it returns
+  errno = savedErrno;
+}
+
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &ending, &saved_);
+  }
+  ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// The temporary file of one save, beside the file it is to replace: created
+// empty with mode 0600, removed again unless it was renamed, and removed by
+// the ending signals for as long as it exists. The handlers are there only
+// meanwhile, so the file layer needs to know nothing of the consoles'.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& target) {
+    const EndingSignalsBlocked blocked;
+    if (!create(folderOf(target))) {
+      createError_ = errno;
+      return;
+    }
+    for (std::size_t i = 0; i < kEndingCount; ++i) {
+      ::sigaction(kEndingSignals[i], nullptr, &temporaryState.previous[i]);
+      // A signal the program was started to ignore stays ignored.
+      temporaryState.guarded[i] = temporaryState.previous[i].sa_handler != SIG_IGN;
+      if (!temporaryState.guarded[i]) continue;
+      struct sigaction guard {};
+      guard.sa_handler = removeTemporaryOnSignal;
+      sigemptyset(&guard.sa_mask);
+      ::sigaction(kEndingSignals[i], &guard, nullptr);
+    }
+    std::copy(path_.begin(), path_.end(), temporaryState.path);
+    temporaryState.path[path_.size()] = '\0';
+    temporaryExists = 1;
+  }
+
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (path_.empty()) return;
+    const EndingSignalsBlocked blocked;
+    if (temporaryExists) ::unlink(path_.c_str());
+    temporaryExists = 0;
+    for (std::size_t i = 0; i < kEndingCount; ++i)
+      if (temporaryState.guarded[i]) ::sigaction(kEndingSignals[i], &temporaryState.previous[i], nullptr);
+  }
+
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // The descriptor, or -1 when the file could not be made.
+  int fd() const { return fd_; }
+  // Why it could not be made.
+  int createError() const { return createError_; }
+
+  // Closes the file; 0, or the error number.
+  int close() {
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+
+  // Renames the file over target; 0, or the error number.
+  int renameOver(const std::string& target) {
+    const EndingSignalsBlocked blocked;
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
+    temporaryExists = 0;
+    return 0;
+  }
+
+ private:
+  bool create(const std::string& folder) {
+    std::random_device entropy;
+    for (int attempt = 0; attempt <= 100; ++attempt) {
+      std::string path = folder + "/.tmp" + std::to_string(entropy() % 1000000000u);
+      if (path.size() >= sizeof temporaryState.path) {
+        errno = ENAMETOOLONG;
+        return false;
+      }
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+      if (fd_ >= 0) {
+        path_ = path;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  int fd_ = -1;
+  int createError_ = 0;
+  std::string path_;
+};
+
+// An existing file is replaced only if it is a regular file the user may
+// write, asked of the file itself, as DOS refused a read-only file.
+void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
+  refuseUnlessRegular("write", shownName, info);
+  const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (probe < 0) throw FileError("write", shownName, errno);
+  ::close(probe);
+}
+
+// Makes the rename itself last. A folder that cannot be opened for reading
+// or a file system that cannot flush one is no failure of the save.
+int syncFolder(const std::string& folder) {
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) return 0;
+  if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
 }
 
 }  // namespace
@@ -169,14 +317,27 @@ FileError::FileError(const std::string& action, const std::string& name, const s
     : std::runtime_error(describe(action, name, reason)) {}
 
 std::string resolveFileName(std::string_view name) {
-  std::string path = trimBlanks(name);
+  const std::string path = trimBlanks(name);
   if (path.empty() || entryExists(path)) return path;
-  std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return path;
-  std::string match = findCaseBlind(dir, base);
-  return match.empty() ? path : dir + match;
+  // Part by part: once a part names no entry, the parts after it cannot
+  // either and are taken as given.
+  std::string resolved;
+  bool partsExist = true;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string chosen = part;
+    if (partsExist && !part.empty() && part != "." && part != ".." && !entryExists(resolved + part)) {
+      chosen = findCaseBlind(resolved, part);
+      partsExist = !chosen.empty();
+      if (!partsExist) chosen = part;
+    }
+    resolved += chosen;
+    if (slash == std::string::npos) return resolved;
+    resolved += '/';
+    start = slash + 1;
+  }
 }
 
 int fileExists(std::string_view name) {
@@ -211,39 +372,46 @@ std::vector<std::string> readFirstLines(std::string_view name, std::size_t count
   return lines;
 }
 
-std::string readBinaryFile(std::string_view name) { return readAll(trimBlanks(name), resolveFileName(name)); }
+std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size_t width) {
+  const std::string shownName = trimBlanks(name);
+  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
+  std::string block(width, '\0');
+  std::size_t got = 0;
+  while (got < width) {
+    const ssize_t part = ::pread(file.get(), block.data() + got, width - got, static_cast<off_t>(offset + got));
+    if (part < 0 && errno == EINTR) continue;
+    if (part < 0) throw FileError("read", shownName, errno);
+    if (part == 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  block.resize(got);
+  return block;
+}
 
 void writeFileSafely(std::string_view name, std::string_view content) {
   const std::string shownName = trimBlanks(name);
-  const std::string target = resolveFileName(name);
-  if (target.empty()) throw FileError("create", shownName, ENOENT);
+  const std::string resolved = resolveFileName(name);
+  if (resolved.empty()) throw FileError("create", shownName, ENOENT);
+  const std::string target = followLinks(shownName, resolved);
 
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing) refuseUnlessWritable(shownName, target, old);
+  const std::string action = replacing ? "write" : "create";
+  auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
-  std::string temporary;
-  FileDescriptor file(createTemporary(target, temporary));
-  if (file.get() < 0) throw FileError("create", shownName, errno);
-
-  auto fail = [&](int errorNumber) {
-    ::close(file.release());
-    ::unlink(temporary.c_str());
-    throw FileError("write", shownName, errorNumber);
-  };
-  if (!writeAll(file.get(), content)) fail(errno);
-  mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-  if (::fchmod(file.get(), mode) != 0) fail(errno);
-  if (::fsync(file.get()) != 0) fail(errno);
-  if (::close(file.release()) != 0) {
-    int errorNumber = errno;
-    ::unlink(temporary.c_str());
-    throw FileError("write", shownName, errorNumber);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    int errorNumber = errno;
-    ::unlink(temporary.c_str());
-    throw FileError("write", shownName, errorNumber);
-  }
+  TemporaryFile temporary(target);
+  if (temporary.fd() < 0) fail(temporary.createError());
+  // Mode and owner before any content, so that no one else may read the
+  // new content of a private file while it is written.
+  if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
+  const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+  if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
+  if (!writeAll(temporary.fd(), content)) fail(errno);
+  if (::fsync(temporary.fd()) != 0) fail(errno);
+  if (const int error = temporary.close()) fail(error);
+  if (const int error = temporary.renameOver(target)) fail(error);
+  if (const int error = syncFolder(folderOf(target))) fail(error);
 }
 
 void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "console/command_tail.h"
 #include "console/keys.h"
 #include "tagsmith/area_file.h"
+#include "toolkit/fields.h"
 #include "toolkit/tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +68,12 @@ std::string wholeTable(const ConverterDescription& converter) {
   return std::string(converter.firstRecordOffset + converter.recordSize * kConverterBoards, '\0');
 }
 
+// The lines for a whole input file, whose table the converter reads from
+// its first record on.
+std::vector<std::string> convertFile(const ConverterDescription& converter, const std::string& file) {
+  return convertAreas(converter, std::string_view(file).substr(std::min(converter.firstRecordOffset, file.size())));
+}
+
 TEST(ConverterParts, CountedTextTakesAtMostTheFieldWidth) {
   const std::string field = "ABCDEFGHIJKLMNOP";
   EXPECT_EQ(countedText(0, field), "");
@@ -75,19 +83,31 @@ TEST(ConverterParts, CountedTextTakesAtMostTheFieldWidth) {
   EXPECT_EQ(countedText(255, field), field);
 }
 
-TEST(ConverterParts, EchoTagKeepsBlankPositionsAsUnderscores) {
+TEST(ConverterParts, EchoTagKeepsBlankAndControlBytePositionsAsUnderscores) {
   EXPECT_EQ(makeEchoTag("My  Area "), "My__Area_");
-  EXPECT_EQ(makeEchoTag("Caf\x82\t1"), "Caf\x82\t1");
+  EXPECT_EQ(makeEchoTag("Caf\x82\t1"), "Caf\x82_1");
+  EXPECT_EQ(makeEchoTag(std::string("a\0b\r\n\x1a\x1b\x1f\x7f", 10)), "a_b_______");
+  EXPECT_EQ(makeEchoTag("!~\x80\xff"), "!~\x80\xff");
   EXPECT_EQ(makeEchoTag(""), "");
 }
 
 TEST(ConverterParts, AreaLineRightAlignsTheBoardInThreeColumns) {
   EXPECT_EQ(formatAreaLine(1, "WIZARD"), "  1 WIZARD");
-  EXPECT_EQ(formatAreaLine(9, "T"), "  9 T");
+  EXPECT_EQ(formatAreaLine(9, "TT"), "  9 TT");
   EXPECT_EQ(formatAreaLine(10, "T"), " 10 T");
   EXPECT_EQ(formatAreaLine(99, "T"), " 99 T");
   EXPECT_EQ(formatAreaLine(100, "T"), "100 T");
   EXPECT_EQ(formatAreaLine(200, "NETMAIL"), "200 NETMAIL");
+}
+
+// The area-file reader takes no line shorter than four characters once its
+// leading blanks are gone: board 1 to 9 with a one-letter tag keeps a
+// trailing blank, so that it reads back.
+TEST(ConverterParts, AShortAreaLineKeepsATrailingBlank) {
+  EXPECT_EQ(formatAreaLine(1, "A"), "  1 A ");
+  EXPECT_EQ(formatAreaLine(9, "_"), "  9 _ ");
+  EXPECT_EQ(formatAreaLine(10, "A"), " 10 A");
+  EXPECT_EQ(formatAreaLine(9, "AB"), "  9 AB");
 }
 
 TEST(ConverterParts, OutputNameDropsLeadingBlanksAndUpperCasesAsciiLetters) {
@@ -121,22 +141,21 @@ TEST(ConvertAreas, MessagesRaGivesOneLinePerNamedBoardInOrder) {
   putName(file, kMessagesRaConverter, 99, 0, "UNUSED BUT FILLED");
   putName(file, kMessagesRaConverter, 100, 200, std::string(40, 'L') + "SPILL");
   putName(file, kMessagesRaConverter, 150, "A name longer than twenty");
-  EXPECT_EQ(convertAreas(kMessagesRaConverter, file),
+  EXPECT_EQ(convertFile(kMessagesRaConverter, file),
             (std::vector<std::string>{"  1 WIZARD", "  9 Nine_lives_", " 10 Caf\x82_\xff", "100 " + std::string(40, 'L'),
                                       "150 A_name_longer_than_twenty", "200 NETMAIL"}));
 }
 
-TEST(ConvertAreas, ShortOrEmptyMessagesRaReadsAsZeros) {
+TEST(ConvertAreas, ShortOrEmptyMessagesRaEndsItsLastName) {
   std::string tenRecords(128 * 10, '\0');
   putName(tenRecords, kMessagesRaConverter, 10, "TENTH");
-  EXPECT_EQ(convertAreas(kMessagesRaConverter, tenRecords), (std::vector<std::string>{" 10 TENTH"}));
+  EXPECT_EQ(convertFile(kMessagesRaConverter, tenRecords), (std::vector<std::string>{" 10 TENTH"}));
 
-  // Ends inside the name: the missing bytes count as zeros.
+  // Ends inside the name: the name ends there.
   std::string cut = tenRecords + std::string(1, '\x05') + "AB";
-  EXPECT_EQ(convertAreas(kMessagesRaConverter, cut),
-            (std::vector<std::string>{" 10 TENTH", std::string(" 11 AB\0\0\0", 9)}));
+  EXPECT_EQ(convertFile(kMessagesRaConverter, cut), (std::vector<std::string>{" 10 TENTH", " 11 AB"}));
 
-  EXPECT_TRUE(convertAreas(kMessagesRaConverter, "").empty());
+  EXPECT_TRUE(convertFile(kMessagesRaConverter, "").empty());
 }
 
 TEST(ConvertAreas, ConfigBbsStartsAtOffset1911AfterTheCommentLine) {
@@ -147,23 +166,24 @@ TEST(ConvertAreas, ConfigBbsStartsAtOffset1911AfterTheCommentLine) {
   putName(file, kConfigBbsConverter, 2, 30, std::string(16, 'S') + "TAIL");
   putName(file, kConfigBbsConverter, 200, "Last board");
   EXPECT_EQ(file.size(), 1911u + 39 * 199 + 11);
-  EXPECT_EQ(convertAreas(kConfigBbsConverter, file),
+  EXPECT_EQ(convertFile(kConfigBbsConverter, file),
             (std::vector<std::string>{";", "  1 WIZARD", "  2 " + std::string(16, 'S'), "200 Last_board"}));
-  EXPECT_EQ(convertAreas(kConfigBbsConverter, file)[2].size(), 20u);
+  EXPECT_EQ(convertFile(kConfigBbsConverter, file)[2].size(), 20u);
 }
 
 TEST(ConvertAreas, ConfigBbsEndingBeforeOrInsideTheTable) {
-  EXPECT_EQ(convertAreas(kConfigBbsConverter, std::string(1911, '\x07')), (std::vector<std::string>{";"}));
-  EXPECT_EQ(convertAreas(kConfigBbsConverter, ""), (std::vector<std::string>{";"}));
+  EXPECT_EQ(convertFile(kConfigBbsConverter, std::string(1911, '\x07')), (std::vector<std::string>{";"}));
+  EXPECT_EQ(convertFile(kConfigBbsConverter, ""), (std::vector<std::string>{";"}));
 
   std::string file = wholeTable(kConfigBbsConverter);
   putName(file, kConfigBbsConverter, 3, "THIRD");
   putName(file, kConfigBbsConverter, 5, "FIFTH");
+  file.resize(1911 + 39 * 4 + 3);  // board 5's name ends after two of its bytes
+  EXPECT_EQ(convertFile(kConfigBbsConverter, file), (std::vector<std::string>{";", "  3 THIRD", "  5 FI"}));
   file.resize(1911 + 39 * 4 + 1);  // board 5's entry holds its length byte only
-  EXPECT_EQ(convertAreas(kConfigBbsConverter, file),
-            (std::vector<std::string>{";", "  3 THIRD", std::string("  5 \0\0\0\0\0", 9)}));
+  EXPECT_EQ(convertFile(kConfigBbsConverter, file), (std::vector<std::string>{";", "  3 THIRD"}));
   file.resize(1911 + 39 * 4);  // board 5's entry lies beyond the end
-  EXPECT_EQ(convertAreas(kConfigBbsConverter, file), (std::vector<std::string>{";", "  3 THIRD"}));
+  EXPECT_EQ(convertFile(kConfigBbsConverter, file), (std::vector<std::string>{";", "  3 THIRD"}));
 }
 
 class ConverterRun : public TempFolderTest {
@@ -286,6 +306,13 @@ TEST_F(ConverterRun, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
   EXPECT_EQ(entries(), (std::vector<std::string>{"MESSAGES.RA", "areas.bbs"}));
   EXPECT_EQ(get("areas.bbs"), "  7 SEVEN\r\n");
+
+  // The folders of the upper-cased output name are found the same way.
+  fs::create_directories("s/Dd");
+  ScriptedConsole inFolder;
+  EXPECT_EQ(runConverter(kMessagesRaConverter, "s/dd/new.bbs", inFolder), 0);
+  EXPECT_EQ(inFolder.transcript, "<clear><clear>S/DD/NEW.BBS created.\n");
+  EXPECT_EQ(get("s/Dd/NEW.BBS"), "  7 SEVEN\r\n");
 }
 
 TEST_F(ConverterRun, FileErrorsEndWithOneLineAndStatusOne) {
@@ -301,31 +328,73 @@ TEST_F(ConverterRun, FileErrorsEndWithOneLineAndStatusOne) {
   EXPECT_FALSE(fs::exists("B.BBS"));
 }
 
-TEST_F(ConverterRun, OutputReadsBackAsAreaList) {
+// Whatever bytes a name holds, every area written reads back as one area
+// line with the board and the tag: control bytes and DEL become "_" as
+// blanks do, bytes 128 to 255 stay.
+TEST_F(ConverterRun, EveryAreaWrittenReadsBackWithItsMendedTag) {
+  struct Named {
+    int board;
+    std::string name;
+    std::string tag;
+  };
+  const std::vector<Named> names = {
+      {1, "\x1a", "_"},
+      {2, "line\r\nbreak", "line__break"},
+      {3, "cr\ronly", "cr_only"},
+      {4, "lf\nonly", "lf_only"},
+      {5, "end\x1a" "of file", "end_of_file"},
+      {6, std::string("nul\0inside", 10), "nul_inside"},
+      {7, "\x1b[31mred\x7f", "_[31mred_"},
+      {8, "Caf\x82 \x80\xb3\xff", "Caf\x82_\x80\xb3\xff"},
+      {9, " lead blank", "_lead_blank"},
+      {10, ";not a note", ";not_a_note"},
+      {11, std::string(16, '\0'), std::string(16, '_')},
+      {12, "WIZARD", "WIZARD"},
+      {13, "x", "x"},
+      {200, "net mail", "net_mail"},
+  };
+  for (const ConverterDescription* converter : {&kMessagesRaConverter, &kConfigBbsConverter}) {
+    SCOPED_TRACE(converter->programName);
+    std::string file = wholeTable(*converter);
+    for (const Named& named : names) putName(file, *converter, named.board, named.name);
+    put(std::string(converter->inputName), file);
+    const std::string output = std::string(converter->programName) + ".bbs";
+    ASSERT_EQ(run(*converter, output), 0);
+
+    const AreaList areas = loadAreaFile(output);
+    ASSERT_EQ(areas.count(), static_cast<int>(names.size()));
+    for (int i = 1; i <= areas.count(); ++i) {
+      const Named& named = names[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(areas[i].boardField, formatAreaLine(named.board, "").substr(0, 3));
+      EXPECT_EQ(areas[i].echoTag, fixedWidth(named.tag, kEchoTagWidth)) << named.board;
+    }
+  }
+}
+
+TEST_F(ConverterRun, LongNamesAreWrittenWholeAndReadBackCutToTwentyCharacters) {
   std::string ra = wholeTable(kMessagesRaConverter);
-  putName(ra, kMessagesRaConverter, 1, "WIZARD");
   putName(ra, kMessagesRaConverter, 50, "A name longer than twenty");
-  putName(ra, kMessagesRaConverter, 200, "net mail");
   put("messages.ra", ra);
-  std::string bbs = wholeTable(kConfigBbsConverter);
-  putName(bbs, kConfigBbsConverter, 9, "Local chat");
-  put("config.bbs", bbs);
   ASSERT_EQ(run(kMessagesRaConverter, "ra.bbs"), 0);
-  ASSERT_EQ(run(kConfigBbsConverter, "cfg.bbs"), 0);
-
+  EXPECT_EQ(get("RA.BBS"), " 50 A_name_longer_than_twenty\r\n");
   AreaList fromRa = loadAreaFile("RA.BBS");
-  ASSERT_EQ(fromRa.count(), 3);
-  EXPECT_EQ(fromRa[1].boardField, "  1");
-  EXPECT_EQ(fromRa[1].echoTag, "WIZARD              ");
-  EXPECT_EQ(fromRa[2].boardField, " 50");
-  EXPECT_EQ(fromRa[2].echoTag, "A_name_longer_than_t");
-  EXPECT_EQ(fromRa[3].boardField, "200");
-  EXPECT_EQ(fromRa[3].lineText, "200 net_mail" + std::string(243, ' '));
+  ASSERT_EQ(fromRa.count(), 1);
+  EXPECT_EQ(fromRa[1].echoTag, "A_name_longer_than_t");
+  EXPECT_EQ(fromRa[1].lineText, fixedWidth("50 A_name_longer_than_t ", kLineTextWidth));
+}
 
-  AreaList fromCfg = loadAreaFile("CFG.BBS");
-  ASSERT_EQ(fromCfg.count(), 1);
-  EXPECT_EQ(fromCfg[1].boardField, "  9");
-  EXPECT_EQ(fromCfg[1].echoTag, "Local_chat          ");
+// The converters' own way out when memory runs out: one line, status 1.
+TEST_F(ConverterRun, RunningOutOfMemoryEndsWithOneLine) {
+  class NoMemoryConsole : public ScriptedConsole {
+   public:
+    std::optional<int> readKey() override { throw std::bad_alloc(); }
+  };
+  putMessagesRa();
+  put("AREAS.BBS", "old");
+  NoMemoryConsole console;
+  EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 1);
+  EXPECT_EQ(console.errors, "dpw: out of memory\n");
+  EXPECT_EQ(get("AREAS.BBS"), "old");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "console/keys.h"
+#include "marlinex/node_setup.h"
 #include "marlinex/tests/marlinex_test_support.h"
+#include "toolkit/files.h"
 
 namespace {
 
@@ -81,6 +87,62 @@ TEST_F(MarlinexStartup, MissingNodeCueIsCreatedBlankAndAskedFor) {
   EXPECT_FALSE(run({}));
   EXPECT_TRUE(showsSetupScreen());
   EXPECT_EQ(get("node.cue"), std::string(11, ' ') + "\r\n");
+  EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
+}
+
+// A cue file that exists but cannot be read is a file error before
+// anything is written: it is never replaced, and the other is not created.
+TEST_F(MarlinexStartup, ACueFileThatCannotBeReadStopsTheStartUpAndStaysAsItWas) {
+  struct Case {
+    const char* label;
+    const char* unreadable;
+    bool makeFifo;
+    bool otherThere;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"node.cue a folder", "node.cue", false, true, "cannot read node.cue: Is a directory"},
+      {"node.cue a folder, first run", "node.cue", false, false, "cannot read node.cue: Is a directory"},
+      {"node.cue a FIFO", "node.cue", true, true, "cannot read node.cue: not a regular file"},
+      {"zetra.cue a folder", "zetra.cue", false, true, "cannot read zetra.cue: Is a directory"},
+      {"zetra.cue a FIFO, no node.cue", "zetra.cue", true, false, "cannot read zetra.cue: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string other = std::string(c.unreadable) == "node.cue" ? "zetra.cue" : "node.cue";
+    const std::string otherBytes = other == "node.cue" ? "363/34     \r\n" : " 1 \r\nzetra.ctl\r\n";
+    std::filesystem::remove_all(c.unreadable);
+    std::filesystem::remove(other);
+    if (c.makeFifo)
+      ASSERT_EQ(::mkfifo(c.unreadable, 0644), 0);
+    else
+      std::filesystem::create_directory(c.unreadable);
+    if (c.otherThere) put(other, otherBytes);
+
+    Marlinex stopped(console);
+    try {
+      runMarlinex(stopped);
+      ADD_FAILURE() << "no file error";
+    } catch (const FileError& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+    EXPECT_EQ(std::filesystem::is_fifo(c.unreadable), c.makeFifo);
+    EXPECT_EQ(std::filesystem::is_directory(c.unreadable), !c.makeFifo);
+    EXPECT_EQ(std::filesystem::exists(other), c.otherThere);
+    if (c.otherThere) {
+      EXPECT_EQ(get(other), otherBytes);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), c.otherThere ? 2 : 1);
+  }
+}
+
+TEST_F(MarlinexStartup, AFirstRunKeepsANodeCueThatIsThereAndShowsItsNumber) {
+  put("node.cue", "363/34     \r\n");
+  EXPECT_FALSE(run({}));
+  ASSERT_TRUE(showsSetupScreen());
+  EXPECT_EQ(text(5, 12, 5), "363  ");
+  EXPECT_EQ(text(6, 12, 5), "34   ");
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
   EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
 }
 

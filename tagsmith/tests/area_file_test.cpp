@@ -178,6 +178,27 @@ TEST_F(AreaFileTest, SaveWritesTheHeaderAndEntriesUpToTheCountByteForByte) {
             "1 T\x8e\x84G \x84\r\n");
 }
 
+// Written without trailing blanks, a board with a one-letter tag ("1 A")
+// or with nothing after its board would be shorter than any line the
+// reader takes: such a line keeps blanks up to four characters, and every
+// entry saved reads back as it was.
+TEST_F(AreaFileTest, EveryEntrySavedReadsBackEvenWhereItsLineIsShort) {
+  AreaList list;
+  const std::pair<const char*, LineSource> lines[] = {
+      {"1 A", LineSource::Edited}, {"P B", LineSource::Edited}, {"word", LineSource::File},
+      {"9 x", LineSource::Edited}, {"", LineSource::Edited},    {"10 A", LineSource::File}};
+  for (const auto& [line, source] : lines) list.append(*parseAreaLine(line, source));
+  saveAreaFile("areas.bbs", list);
+  EXPECT_EQ(get("areas.bbs"), std::string(kAreaFileHeader) + "\r\n1 A \r\nP B \r\n0   \r\n9 x \r\n0   \r\n10 A\r\n");
+  const AreaList back = loadAreaFile("areas.bbs");
+  ASSERT_EQ(back.count(), list.count());
+  for (int i = 1; i <= list.count(); ++i) {
+    EXPECT_EQ(back[i].boardField, list[i].boardField) << i;
+    EXPECT_EQ(back[i].echoTag, list[i].echoTag) << i;
+    EXPECT_EQ(back[i].lineText, list[i].lineText) << i;
+  }
+}
+
 TEST_F(AreaFileTest, SaveReplacesTheFileThatDiffersOnlyInCase) {
   put("areas.bbs", "1 OLD\r\n");
   saveAreaFile("AREAS.BBS", loadAreaFile("AREAS.BBS"));

@@ -42,7 +42,8 @@ def config_bbs():
     return head + table
 
 
-CONFIG_BBS_OUTPUT = b";\r\n  1 Local_chat\r\n  3 SYSO\0\0\0\0\0\0\0\r\n"
+# Board 3's name ends where the file does.
+CONFIG_BBS_OUTPUT = b";\r\n  1 Local_chat\r\n  3 SYSO\r\n"
 
 
 def modes(session):

@@ -2,7 +2,10 @@
 
 #include "toolkit/tests/temp_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +13,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +35,20 @@ TEST_F(FilesTest, ExistenceFollowsTheDosNameRule) {
   EXPECT_EQ(fileExists("missing"), -1);
   EXPECT_EQ(fileExists(""), -1);
   EXPECT_EQ(fileExists("   "), -1);
+}
+
+TEST_F(FilesTest, EveryFolderOfAPathIsMatchedWithoutRegardToCase) {
+  fs::create_directories("Sub/Deep");
+  fs::create_directories("sub2");
+  put("Sub/Deep/Areas.Bbs", "x");
+  EXPECT_EQ(resolveFileName("SUB/DEEP/AREAS.BBS"), "Sub/Deep/Areas.Bbs");
+  EXPECT_EQ(resolveFileName("sub/deep/new.bbs"), "Sub/Deep/new.bbs");
+  EXPECT_EQ(resolveFileName("./SUB//deep/"), "./Sub//Deep/");
+  EXPECT_EQ(resolveFileName("SUB2/../sub/x"), "sub2/../Sub/x");
+  EXPECT_EQ(resolveFileName("NONE/SUB/x"), "NONE/SUB/x");  // after a missing part, nothing is looked up
+  EXPECT_EQ(fileExists("sub/DEEP/areas.bbs"), 0);
+  const std::string absolute = fs::current_path().string() + "/SUB/deep/AREAS.BBS";
+  EXPECT_EQ(resolveFileName(absolute), fs::current_path().string() + "/Sub/Deep/Areas.Bbs");
 }
 
 TEST_F(FilesTest, ResolutionPrefersExactThenFirstCaseBlindInByteOrder) {
@@ -108,34 +127,362 @@ TEST_F(FilesTest, SafeWriterCreatesANewFileUnderItsGivenName) {
   EXPECT_EQ(entryCount(), 1);
 }
 
-// A write that fails half-way (here: the file-size limit) leaves the old
-// file as it was and no temporary file behind.
-TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
-  put("zetra.ctl", "precious");
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-      writeFileSafely("zetra.ctl", std::string(100000, 'x'));
-    } catch (const FileError& error) {
-      ::_exit(std::string(error.what()).rfind("cannot write zetra.ctl: ", 0) == 0 ? 0 : 2);
-    }
-    ::_exit(1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(get("zetra.ctl"), "precious");
-  EXPECT_EQ(entryCount(), 1);
-}
-
 TEST_F(FilesTest, WriteIntoAMissingFolderFailsWithoutTouchingAnything) {
   EXPECT_THROW(writeFileSafely("nofolder/x.txt", "x"), FileError);
   EXPECT_EQ(entryCount(), 0);
+}
+
+// Reading refuses what is not a regular file before it can hang or flood
+// the program, and reads of a block stop at the file's end.
+TEST_F(FilesTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo("fifo.cue", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "zero.ra"), 0);
+  fs::create_directory("folder.cue");
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {{"fifo.cue", "not a regular file"}, {"ZERO.RA", "not a regular file"},
+                        {"folder.cue", "Is a directory"}};
+  for (const Case& c : cases) {
+    const std::string expected = std::string("cannot read ") + c.name + ": " + c.reason;
+    try {
+      readFirstLines(c.name, 1);
+      ADD_FAILURE() << c.name << " was read as lines";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), expected);
+    }
+    try {
+      readFileBlock(c.name, 0, 128);
+      ADD_FAILURE() << c.name << " was read as a block";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), expected);
+    }
+  }
+}
+
+TEST_F(FilesTest, BlocksAreReadAsFarAsTheFileReaches) {
+  put("Messages.Ra", "0123456789");
+  EXPECT_EQ(readFileBlock("messages.ra", 0, 4), "0123");
+  EXPECT_EQ(readFileBlock("messages.ra", 8, 4), "89");
+  EXPECT_EQ(readFileBlock("messages.ra", 10, 4), "");
+  EXPECT_EQ(readFileBlock("messages.ra", 1u << 31, 4), "");
+  EXPECT_EQ(readFileBlock("messages.ra", 3, 0), "");
+  EXPECT_THROW(readFileBlock("config.bbs", 0, 1), FileError);
+}
+
+constexpr uid_t kNobody = 65534;
+const std::string kOld = "old content\r\n";
+const std::string kNew(65536, 'n');
+constexpr rlim_t kHoldAt = 4096;  // the file-size limit at which a save is held
+
+// Where a save in a child process tells the parent what happens, and the
+// handlers that hold the save once its content passes the file-size limit.
+int g_report = -1;
+
+void report(char what) { [[maybe_unused]] const ssize_t put = ::write(g_report, &what, 1); }
+
+extern "C" void holdTheSave(int) {
+  // The parent's signal may come as soon as it is told: until the wait it
+  // stays pending.
+  sigset_t parentsWord, before;
+  sigemptyset(&parentsWord);
+  for (int signalNumber : {SIGUSR1, SIGTERM, SIGINT, SIGHUP}) sigaddset(&parentsWord, signalNumber);
+  ::sigprocmask(SIG_BLOCK, &parentsWord, &before);
+  report('h');
+  ::sigsuspend(&before);
+}
+
+extern "C" void carryOn(int) {}
+
+// What the editors' terminal console does: give the terminal back, then end
+// by the signal.
+extern "C" void consoleRestore(int signalNumber) {
+  report('r');
+  ::signal(signalNumber, SIG_DFL);
+  ::raise(signalNumber);
+}
+
+enum class Who { TestUser, Unprivileged };
+
+struct SaveCase {
+  const char* label;
+  std::function<void()> prepare;  // in the case's folder, as the test's user
+  Who who = Who::TestUser;
+  bool hold = false;         // held by the file-size limit while the content is written
+  int signalWhileHeld = 0;   // then ended by this signal; 0 lets the write fail
+  bool consoleHandler = false;  // a console's handler for the signal was there before the save
+  std::string error;         // the FileError expected; empty when the save succeeds
+  std::function<void(const struct stat& temporary)> whileHeld = {};
+  std::function<void()> check = {};  // afterwards, beside "no temporary file anywhere"
+};
+
+struct SaveOutcome {
+  bool held = false;
+  bool consoleRan = false;
+  std::optional<int> killedBy;
+  std::string error;  // "saved" when it succeeded
+};
+
+class SavePolicy : public FilesTest {
+ protected:
+  static bool runningAsRoot() { return ::geteuid() == 0; }
+
+  void SetUp() override {
+    FilesTest::SetUp();
+    testFolder_ = fs::current_path();
+    ::chmod(".", 0755);  // the unprivileged user may reach the case folder
+  }
+
+  // A new folder for each case, owned by the user the save runs as.
+  void enterCaseFolder() {
+    const fs::path folder = testFolder_ / "case";
+    fs::current_path(testFolder_);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    if (runningAsRoot()) {
+      EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    }
+    fs::current_path(folder);
+  }
+
+  // A file of the unprivileged user.
+  static void putOwn(const std::string& name, mode_t mode) {
+    putWithMode(name, mode);
+    if (runningAsRoot()) {
+      EXPECT_EQ(::chown(name.c_str(), kNobody, kNobody), 0);
+    }
+  }
+
+  static std::vector<std::string> temporaryFiles() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator("."))
+      if (entry.path().filename().string().rfind(".tmp", 0) == 0) found.push_back(entry.path().string());
+    return found;
+  }
+
+  static void becomeUnprivileged() {
+    if (!runningAsRoot()) return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
+  }
+
+  // Saves kNew over zetra.ctl in a child process.
+  fs::path testFolder_;
+
+  static SaveOutcome save(const SaveCase& c) {
+    int channel[2];
+    EXPECT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(channel[0]);
+      g_report = channel[1];
+      if (c.who == Who::Unprivileged) becomeUnprivileged();
+      if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
+      if (c.hold) {
+        ::signal(SIGXFSZ, holdTheSave);
+        ::signal(SIGUSR1, carryOn);
+        const rlimit limit{kHoldAt, kHoldAt};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      std::string result = "saved";
+      try {
+        writeFileSafely("zetra.ctl", kNew);
+      } catch (const FileError& error) {
+        result = error.what();
+      }
+      for (char c : result) report(c);
+      ::_exit(0);
+    }
+    ::close(channel[1]);
+    SaveOutcome outcome;
+    std::string said;
+    char byte;
+    pollfd wait{channel[0], POLLIN, 0};
+    while (::poll(&wait, 1, 30000) == 1 && ::read(channel[0], &byte, 1) == 1) {
+      if (said.empty() && byte == 'h' && !outcome.held) {
+        outcome.held = true;
+        inspectHeld(c, child);
+      } else if (said.empty() && byte == 'r') {
+        outcome.consoleRan = true;
+      } else {
+        said += byte;
+      }
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) outcome.killedBy = WTERMSIG(status);
+    outcome.error = said;
+    return outcome;
+  }
+
+  static void putWithMode(const std::string& name, mode_t mode) {
+    put(name, kOld);
+    ::chmod(name.c_str(), mode);
+  }
+
+  static void inspectHeld(const SaveCase& c, pid_t child) {
+    const std::vector<std::string> temporary = temporaryFiles();
+    EXPECT_EQ(temporary.size(), 1u);
+    struct stat info {};
+    if (!temporary.empty() && ::stat(temporary[0].c_str(), &info) == 0) {
+      EXPECT_EQ(info.st_size, static_cast<off_t>(kHoldAt)) << "held while its content is written";
+      if (c.whileHeld) c.whileHeld(info);
+    }
+    ::kill(child, c.signalWhileHeld != 0 ? c.signalWhileHeld : SIGUSR1);
+  }
+};
+
+mode_t modeOf(const std::string& name) {
+  struct stat info {};
+  ::lstat(name.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Every rule of the save, each in a child process: as an unprivileged user
+// where permissions decide (root, as in CI, ignores them), held inside its
+// write where the temporary file itself is looked at or a signal comes.
+TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
+  const std::string tooLarge = "cannot write zetra.ctl: File too large";
+  auto keptOld = [] {
+    EXPECT_EQ(get("zetra.ctl"), kOld);
+  };
+  const SaveCase cases[] = {
+      {"a symbolic link: the file it points to is replaced, in its own folder, and the link stays",
+       [] {
+         fs::create_directory("real");
+         put("real/zetra.ctl", kOld);
+         fs::create_symlink("real/zetra.ctl", "zetra.ctl");
+       },
+       Who::TestUser, false, 0, false, "", {},
+       [] {
+         EXPECT_TRUE(fs::is_symlink("zetra.ctl"));
+         EXPECT_EQ(fs::read_symlink("zetra.ctl"), "real/zetra.ctl");
+         EXPECT_TRUE(get("real/zetra.ctl") == kNew);
+       }},
+      {"a link to a file not there yet: that file is created",
+       [] {
+         fs::create_directory("real");
+         fs::create_symlink("real/new.ctl", "ZETRA.CTL");
+       },
+       Who::TestUser, false, 0, false, "", {},
+       [] {
+         EXPECT_TRUE(fs::is_symlink("ZETRA.CTL"));
+         EXPECT_TRUE(get("real/new.ctl") == kNew);
+         EXPECT_FALSE(fs::exists("zetra.ctl"));
+       }},
+      {"a read-only file in a writable folder is refused", [] { putOwn("zetra.ctl", 0444); },
+       Who::Unprivileged, false, 0, false, "cannot write zetra.ctl: Permission denied", {},
+       [&] {
+         keptOld();
+         EXPECT_EQ(modeOf("zetra.ctl"), 0444u);
+       }},
+      {"a writable file in a folder the user may not write is refused, not written in place",
+       [] {
+         putOwn("zetra.ctl", 0666);
+         ::chmod(".", 0555);
+       },
+       Who::Unprivileged, false, 0, false, "cannot write zetra.ctl: Permission denied", {}, keptOld},
+      {"a 0600 file: its temporary file is never wider", [] { putOwn("zetra.ctl", 0600); },
+       Who::Unprivileged, true, 0, false, tooLarge,
+       [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0600u); }, keptOld},
+      {"a 0600 file saved", [] { putOwn("zetra.ctl", 0600); }, Who::Unprivileged, false, 0, false, "", {},
+       [] {
+         EXPECT_TRUE(get("zetra.ctl") == kNew);
+         EXPECT_EQ(modeOf("zetra.ctl"), 0600u);
+       }},
+      {"a full disk (the file-size limit) keeps the old file", [] { putWithMode("zetra.ctl", 0640); },
+       Who::TestUser, true, 0, false, tooLarge,
+       [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0640u); }, keptOld},
+      {"SIGTERM while the temporary file exists, with a console's handler before",
+       [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGTERM, true, "", {}, keptOld},
+      {"SIGINT while the temporary file exists", [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGINT,
+       false, "", {}, keptOld},
+      {"SIGHUP while the temporary file exists, with a console's handler before",
+       [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGHUP, true, "", {}, keptOld},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    enterCaseFolder();
+    c.prepare();
+    const SaveOutcome outcome = save(c);
+    ::chmod(".", 0755);
+    EXPECT_EQ(outcome.held, c.hold);
+    if (c.signalWhileHeld != 0) {
+      EXPECT_EQ(outcome.killedBy, c.signalWhileHeld);
+      EXPECT_EQ(outcome.consoleRan, c.consoleHandler) << "the signal went on to the handler before";
+      EXPECT_EQ(outcome.error, "");
+    } else {
+      EXPECT_EQ(outcome.killedBy, std::nullopt);
+      EXPECT_EQ(outcome.error, c.error.empty() ? "saved" : c.error);
+    }
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+    if (c.check) c.check();
+  }
+}
+
+TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+  if (!runningAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  const SaveCase cases[] = {
+      {"held while written", [] {}, Who::TestUser, true, 0, false, "cannot write zetra.ctl: File too large",
+       [](const struct stat& temporary) {
+         EXPECT_EQ(temporary.st_uid, kNobody);
+         EXPECT_EQ(temporary.st_gid, kNobody);
+         EXPECT_EQ(temporary.st_mode & 07777, 0640u);
+       }},
+      {"saved", [] {}, Who::TestUser, false, 0, false, ""},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    enterCaseFolder();
+    putWithMode("zetra.ctl", 0640);
+    ASSERT_EQ(::chown("zetra.ctl", kNobody, kNobody), 0);
+    EXPECT_EQ(save(c).error, c.error.empty() ? "saved" : c.error);
+    struct stat info {};
+    ASSERT_EQ(::stat("zetra.ctl", &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+  }
+}
+
+// The save's own handlers are there only while its temporary file is; a
+// signal ignored from the start stays ignored.
+TEST_F(FilesTest, SignalHandlingIsAsBeforeOnceTheSaveIsDone) {
+  struct sigaction before[3];
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  ::signal(SIGINT, consoleRestore);
+  ::signal(SIGHUP, SIG_IGN);
+  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], nullptr, &before[i]);
+  writeFileSafely("a.txt", "x");
+  EXPECT_THROW(writeFileSafely("missing/a.txt", "x"), FileError);
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction after {};
+    ::sigaction(signals[i], nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before[i].sa_handler) << signals[i];
+  }
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGHUP, SIG_DFL);
+}
+
+TEST_F(FilesTest, AnEntryThatIsNotARegularFileIsNotReplaced) {
+  ASSERT_EQ(::mkfifo("zetra.ctl", 0644), 0);
+  fs::create_directory("areas.bbs");
+  try {
+    writeFileSafely("zetra.ctl", "x");
+    ADD_FAILURE() << "a FIFO was replaced";
+  } catch (const FileError& error) {
+    EXPECT_STREQ(error.what(), "cannot write zetra.ctl: not a regular file");
+  }
+  try {
+    writeFileSafely("AREAS.BBS", "x");
+    ADD_FAILURE() << "a folder was replaced";
+  } catch (const FileError& error) {
+    EXPECT_STREQ(error.what(), "cannot write AREAS.BBS: Is a directory");
+  }
+  EXPECT_TRUE(fs::is_fifo("zetra.ctl"));
+  EXPECT_EQ(entryCount(), 2);
 }
 
 }  // namespace
