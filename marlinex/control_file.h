@@ -48,6 +48,8 @@ struct ControlFileModel {
 
   int akaCount() const { return akaLines.count(); }
   int packerCount() const { return packerLines.count(); }
+
+  bool operator==(const ControlFileModel&) const = default;
 };
 
 // The model of the named file. Its NODE line starts as "NODE " and ownNode,

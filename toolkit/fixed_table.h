@@ -57,6 +57,8 @@ class FixedTable {
 
   void clear() { truncate(0); }
 
+  bool operator==(const FixedTable&) const = default;
+
  private:
   static std::size_t index(int number) {
     assert(number >= 1 && number <= N);
