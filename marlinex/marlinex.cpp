@@ -9,20 +9,10 @@ namespace {
 
 enum MainMenuItem { EditFile = 1, AddFile, DeleteFile, EditNodeNumber, Quit };
 
-constexpr std::string_view kBanner = "Zetra control-file editor";
-
-void drawMainMenu(Marlinex& program) {
-  Screen& screen = program.ui.screen;
-  clearScreen(screen);
-  fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
-  drawBox(screen, 11, 25, 13, 53, 1, attr::Text, attr::Shadow, 0);
-  writeAt(screen, 12, 27, kBanner, attr::Text);
-  writeAt(screen, 2, 31, " Marlinex 1.1 ", attr::Text);
-  drawBox(screen, 2, 2, 8, 26, 0, attr::Text, attr::Shadow, 0);
-  setMenuItems(program.ui, {" Edit an existing file ", " Add a control file    ", " Delete a control file ",
-                            " Edit node number      ", " Quit Marlinex         "});
-}
+constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add a control file    ",
+                                              " Delete a control file ", " Edit node number      ",
+                                              " Quit Marlinex         "};
+constexpr MainMenuLayout kMainMenu{" Marlinex 1.1 ", "Zetra control-file editor", 12, kMainMenuItems};
 
 // Only a missing cue file is created. One that exists is read first, so
 // that one which cannot be read stops the program before anything is
@@ -62,8 +52,7 @@ void editControlFile(Marlinex& program) {
 void runMarlinex(Marlinex& program) {
   startUp(program);
   for (;;) {
-    drawMainMenu(program);
-    switch (chooseFromMenu(program.ui, 5, 2, 2)) {
+    switch (runMainMenu(program.ui, kMainMenu)) {
       case EditFile:
         editControlFile(program);
         break;

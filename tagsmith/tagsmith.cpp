@@ -8,20 +8,9 @@ namespace {
 
 enum MainMenuItem { EditFile = 1, AddFile, DeleteFile, Quit };
 
-constexpr std::string_view kBanner = "Echomail area-file editor";
-
-void drawMainMenu(Tagsmith& program) {
-  Screen& screen = program.ui.screen;
-  clearScreen(screen);
-  fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
-  drawBox(screen, 10, 25, 12, 53, 1, attr::Text, attr::Shadow, 0);
-  writeAt(screen, 11, 27, kBanner, attr::Text);
-  writeAt(screen, 2, 31, " Tagsmith 1.1 ", attr::Text);
-  drawBox(screen, 2, 2, 7, 26, 0, attr::Text, attr::Shadow, 0);
-  setMenuItems(program.ui, {" Edit an existing file ", " Add a control file    ", " Delete a control file ",
-                            " Quit Tagsmith         "});
-}
+constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add a control file    ",
+                                              " Delete a control file ", " Quit Tagsmith         "};
+constexpr MainMenuLayout kMainMenu{" Tagsmith 1.1 ", "Echomail area-file editor", 11, kMainMenuItems};
 
 // Only a missing catalogue is created; one that is there but cannot be
 // read stops the program with its error and stays as it is.
@@ -36,8 +25,7 @@ void startUp(Tagsmith& program) {
 void runTagsmith(Tagsmith& program) {
   startUp(program);
   for (;;) {
-    drawMainMenu(program);
-    switch (chooseFromMenu(program.ui, 4, 2, 2)) {
+    switch (runMainMenu(program.ui, kMainMenu)) {
       case EditFile:
         editAreaFile(program, pickCatalogueEntry(program.ui, program.catalogue, kAreaFileCatalogue));
         break;

@@ -45,6 +45,20 @@ int runEditorOnTerminal(std::string_view program, const std::function<void(conso
   return 0;
 }
 
+int runMainMenu(Ui& ui, const MainMenuLayout& layout) {
+  Screen& screen = ui.screen;
+  const int count = static_cast<int>(layout.items.size());
+  clearScreen(screen);
+  fillBackground(screen);
+  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, layout.bannerRow - 1, 25, layout.bannerRow + 1, 53, 1, attr::Text, attr::Shadow, 0);
+  writeAt(screen, layout.bannerRow, 27, layout.banner, attr::Text);
+  writeAt(screen, 2, 31, layout.title, attr::Text);
+  drawBox(screen, 2, 2, count + 3, 26, 0, attr::Text, attr::Shadow, 0);
+  for (int i = 0; i < count; ++i) ui.menuItems[static_cast<std::size_t>(i)] = layout.items[static_cast<std::size_t>(i)];
+  return chooseFromMenu(ui, count, 2, 2);
+}
+
 void sayFarewell(Ui& ui, std::string_view farewell) {
   Screen& screen = ui.screen;
   setTextColor(screen, 15, 0);

@@ -4,6 +4,7 @@
 // the farewell screen.
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "console/console.h"
@@ -16,6 +17,19 @@
 // error; a file error's line stands alone on a cleared screen, after the
 // terminal has been given back.
 int runEditorOnTerminal(std::string_view program, const std::function<void(console::Console&)>& run);
+
+// What sets the two editors' main menus apart: the title filling its box,
+// the banner of 25 characters and its row, the items.
+struct MainMenuLayout {
+  std::string_view title;
+  std::string_view banner;
+  int bannerRow;
+  std::span<const std::string_view> items;
+};
+
+// Draws an editor's main menu from scratch and runs it until an item is
+// chosen; returns its number.
+int runMainMenu(Ui& ui, const MainMenuLayout& layout);
 
 // The last screen of an editor: cleared, the farewell line at the top.
 void sayFarewell(Ui& ui, std::string_view farewell);

@@ -152,9 +152,8 @@ class RecordingConsole : public HeadlessConsole {
 std::vector<Frame> scriptedSession() {
   RecordingConsole console;
   Ui ui(console);
-  drawMainMenuScreen(ui);
   console.addKeys({key::Down, key::Down, key::Up, key::End, key::Home, key::Enter});
-  runMainMenu(ui);
+  runMainMenu(ui, kMainMenuLayout);
   console.addKeys({key::Esc});
   showErrorBox(ui, "cannot read zetra.cue: Permission denied");
   std::string name(12, ' ');
