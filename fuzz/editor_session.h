@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "console/headless_console.h"
 #include "console/keys.h"
 #include "fuzz/fuzz_folder.h"
+#include "toolkit/files.h"
 
 constexpr std::size_t kMostSessionKeys = 2000;
 constexpr std::size_t kLongestFuzzedFile = 4096;
@@ -42,4 +44,24 @@ inline std::vector<int> fuzzedKeys(FuzzedDataProvider& input) {
     keys.push_back(pick < kActedCount ? kActed[pick] : 32 + pick - kActedCount);
   }
   return keys;
+}
+
+// Runs the editor from start-up on over the named files and the keys of the
+// input, until the keys run out, it quits, or its start-up meets a file it
+// cannot read. The program's state is handed to check afterwards.
+template <typename Program, void (*run)(Program&), typename Check>
+void runFuzzedSession(const std::uint8_t* data, std::size_t size, std::initializer_list<const char*> files,
+                      Check check) {
+  FuzzedDataProvider input(data, size);
+  emptyFuzzFolder();
+  putFuzzedFiles(input, files);
+  console::HeadlessConsole console(fuzzedKeys(input));
+  Program program(console);
+  try {
+    run(program);
+  } catch (const console::KeysExhausted&) {
+  } catch (const FileError&) {
+    return;
+  }
+  check(program);
 }
