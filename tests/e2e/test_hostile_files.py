@@ -137,26 +137,27 @@ class UnreadableCueFiles(HostileFiles):
         super().setUp()
         if os.geteuid() == 0:
             os.chown(self.folder, NOBODY, NOBODY)
-        # A copy the unprivileged user may run, wherever the build lies.
-        self.binary = self.path(".marlinex")
-        shutil.copy(tmuxlib.binary("marlinex"), self.binary)
-        os.chmod(self.binary, 0o755)
+        # Copies the unprivileged user may run, wherever the build lies.
+        for program in ("marlinex", "tagsmith"):
+            shutil.copy(tmuxlib.binary(program), self.path("." + program))
+            os.chmod(self.path("." + program), 0o755)
 
-    def start_unprivileged(self):
+    def start_unprivileged(self, program):
         prefix = "setpriv --reuid=%d --regid=%d --clear-groups " % (NOBODY, NOBODY) if os.geteuid() == 0 else ""
-        session = tmuxlib.Session(prefix + self.binary, cwd=self.folder)
+        session = tmuxlib.Session(prefix + self.path("." + program), cwd=self.folder)
         self.addCleanup(session.close)
         return session
 
     def test_an_unreadable_cue_file_is_never_overwritten(self):
-        zetra, node = b" 1 \r\nzetra.ctl\r\n", b"363/34     \r\n"
-        cases = [("node.cue", {"zetra.cue": zetra, "node.cue": node}),
-                 ("zetra.cue", {"zetra.cue": zetra, "node.cue": node}),
-                 ("node.cue", {"node.cue": node}),
-                 ("zetra.cue", {"zetra.cue": zetra})]
-        for unreadable, files in cases:
-            with self.subTest(unreadable=unreadable, files=sorted(files)):
-                for name in ("zetra.cue", "node.cue"):
+        zetra, node, areas = b" 1 \r\nzetra.ctl\r\n", b"363/34     \r\n", b" 1 \r\nareas.bbs   \r\n"
+        cases = [("marlinex", "node.cue", {"zetra.cue": zetra, "node.cue": node}),
+                 ("marlinex", "zetra.cue", {"zetra.cue": zetra, "node.cue": node}),
+                 ("marlinex", "node.cue", {"node.cue": node}),
+                 ("marlinex", "zetra.cue", {"zetra.cue": zetra}),
+                 ("tagsmith", "areas.cue", {"areas.cue": areas})]
+        for program, unreadable, files in cases:
+            with self.subTest(program=program, unreadable=unreadable, files=sorted(files)):
+                for name in ("zetra.cue", "node.cue", "areas.cue"):
                     if os.path.exists(self.path(name)):
                         os.remove(self.path(name))
                 for name, data in files.items():
@@ -164,9 +165,9 @@ class UnreadableCueFiles(HostileFiles):
                     if os.geteuid() == 0:
                         os.chown(self.path(name), NOBODY, NOBODY)
                 os.chmod(self.path(unreadable), 0)
-                session = self.start_unprivileged()
+                session = self.start_unprivileged(program)
                 self.assertEqual(session.wait_exit(timeout=RUN_TIMEOUT), 1)
-                self.assert_one_line(session, "marlinex: cannot open %s: Permission denied" % unreadable)
+                self.assert_one_line(session, "%s: cannot open %s: Permission denied" % (program, unreadable))
                 self.assertEqual(sorted(n for n in os.listdir(self.folder) if not n.startswith(".")),
                                  sorted(files))
                 self.assertEqual(stat.S_IMODE(os.stat(self.path(unreadable)).st_mode), 0)
