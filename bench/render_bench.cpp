@@ -27,6 +27,8 @@
 #include "console/key_decoder.h"
 #include "console/keys.h"
 #include "console/terminal_console.h"
+#include "console/write_all.h"
+#include "console/tests/full_repaint.h"
 #include "console/tests/pty_terminal.h"
 #include "marlinex/marlinex.h"
 
@@ -62,23 +64,7 @@ class NaiveConsole final : public console::Console {
   NaiveConsole(const NaiveConsole&) = delete;
   NaiveConsole& operator=(const NaiveConsole&) = delete;
 
-  void present(const Frame& frame) override {
-    std::string out;
-    for (int row = 1; row <= console::kRows; ++row) {
-      out += "\x1b[" + std::to_string(row) + "H";
-      int pen = -1;
-      for (int col = 1; col <= console::kCols; ++col) {
-        const console::Cell& cell = frame.at(row, col);
-        if (cell.attr != pen) {
-          pen = cell.attr;
-          out += "\x1b[0;" + std::to_string(colour(30, pen & 0x0F)) + ";" + std::to_string(colour(40, pen >> 4)) + "m";
-        }
-        out += console::cp437Utf8(cell.ch);
-      }
-    }
-    out += "\x1b[" + std::to_string(frame.cursorRow) + ";" + std::to_string(frame.cursorCol) + "H\x1b[?25h";
-    send(out);
-  }
+  void present(const Frame& frame) override { send(console::fullRepaint(frame)); }
 
   int readKey() override {
     for (;;) {
@@ -98,19 +84,7 @@ class NaiveConsole final : public console::Console {
   void bell() override { send("\a"); }
 
  private:
-  // SGR base + the ANSI number of a PC colour (red and blue swapped), bright from base + 60.
-  static int colour(int base, int pc) {
-    const int low = pc & 7;
-    return (pc < 8 ? base : base + 60) + ((low & 0b010) | ((low & 1) << 2) | ((low >> 2) & 1));
-  }
-  static void send(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
-  }
+  static void send(std::string_view bytes) { console::writeAll(STDOUT_FILENO, bytes); }
 
   termios original_{};
   console::KeyDecoder decoder_;

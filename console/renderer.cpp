@@ -38,29 +38,72 @@ int ansiIndex(int pcColour) { return (pcColour & 0b1010) | ((pcColour & 1) << 2)
 int fgParameter(int attr) { return ((attr & 0x0F) < 8 ? 30 : 90) + ansiIndex(attr & 7); }
 int bgParameter(int attr) { return ((attr >> 4) < 8 ? 40 : 100) + ansiIndex((attr >> 4) & 7); }
 
-// The pen is the attribute whose colours were sent last, or negative when
-// the terminal's colours are unknown.
-int sgrCost(int pen, std::uint8_t attr) {
-  if (pen == attr) return 0;
-  const int fgSize = digits(fgParameter(attr));
-  const int bgSize = digits(bgParameter(attr));
-  if (pen < 0) return 6 + fgSize + bgSize;  // ESC [ 0 ; f ; b m
-  const bool fgChanges = (pen & 0x0F) != (attr & 0x0F);
-  const bool bgChanges = (pen >> 4) != (attr >> 4);
-  if (fgChanges && bgChanges) return 4 + fgSize + bgSize;
-  return 3 + (fgChanges ? fgSize : bgSize);
+// The pen: the colours last sent, as an attribute byte, with kReversed set
+// while reverse video is on; negative when the terminal's colours are
+// unknown. Reverse video shows an attribute with two plain halves in the
+// swapped colours of the pen before it: the menus' shadows and bars are
+// swaps of the backdrop, so SGR 7 and 27 save most of a colour change.
+constexpr int kReversed = 0x100;
+constexpr int kResetPen = -2;  // SGR 0 was the last colour sent: the terminal's own colours
+
+// A row that ends in reverse video leaves the 27 to the next colour change.
+constexpr int kReverseLeftOn = 3;
+
+bool reversed(int pen) { return pen >= 0 && (pen & kReversed) != 0; }
+
+int swappedHalves(int attr) { return ((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F); }
+
+// The pen that shows attr plainly (state 0) or in reverse video (state 1),
+// or -1 where reverse video may not show it: bright halves stay plain, as
+// the Linux console has no bright background.
+int penShowing(std::uint8_t attr, int state) {
+  if (state == 0) return attr;
+  return (attr & 0x88) == 0 ? swappedHalves(attr) | kReversed : -1;
 }
 
-void appendSgr(int pen, std::uint8_t attr, std::string& out) {
-  if (pen == attr) return;
-  const bool unknown = pen < 0;
-  const bool fgChanges = unknown || (pen & 0x0F) != (attr & 0x0F);
-  const bool bgChanges = unknown || (pen >> 4) != (attr >> 4);
+// The parameters of the SGR from pen to another pen: what changes, or a
+// reset and all of it, whichever is shorter.
+struct SgrChange {
+  std::array<int, 4> parameters{};
+  int count = 0;
+  int cost = 0;  // bytes, 0 when nothing changes
+  void add(int parameter) {
+    parameters[static_cast<std::size_t>(count++)] = parameter;
+    cost += digits(parameter) + (count == 1 ? 3 : 1);  // ESC [ ... m, or the ';'
+  }
+};
+
+SgrChange sgrChange(int pen, int to) {
+  SgrChange change;
+  if (pen == to) return change;
+  SgrChange reset;
+  reset.add(0);
+  reset.add(fgParameter(to & 0xFF));
+  reset.add(bgParameter(to & 0xFF));
+  if (to & kReversed) reset.add(7);
+  if (pen == kResetPen) {
+    change.add(fgParameter(to & 0xFF));
+    change.add(bgParameter(to & 0xFF));
+    if (to & kReversed) change.add(7);
+    return change;
+  }
+  if (pen < 0) return reset;
+  if ((pen ^ to) & kReversed) change.add(to & kReversed ? 7 : 27);
+  if ((pen & 0x0F) != (to & 0x0F)) change.add(fgParameter(to & 0xFF));
+  if ((pen & 0xF0) != (to & 0xF0)) change.add(bgParameter(to & 0xFF));
+  return change.cost <= reset.cost ? change : reset;
+}
+
+int sgrCost(int pen, int to) { return sgrChange(pen, to).cost; }
+
+void appendSgr(int pen, int to, std::string& out) {
+  const SgrChange change = sgrChange(pen, to);
+  if (change.count == 0) return;
   out += "\x1b[";
-  if (unknown) out += "0;";
-  if (fgChanges) appendNumber(fgParameter(attr), out);
-  if (fgChanges && bgChanges) out += ';';
-  if (bgChanges) appendNumber(bgParameter(attr), out);
+  for (int i = 0; i < change.count; ++i) {
+    if (i > 0) out += ';';
+    appendNumber(change.parameters[static_cast<std::size_t>(i)], out);
+  }
   out += 'm';
 }
 
@@ -276,6 +319,8 @@ void Renderer::invalidate() {
   shapeKnown_ = false;
 }
 
+void Renderer::coloursReset() { pen_ = kResetPen; }
+
 void Renderer::setVisibleRows(int rows) {
   visibleRows_ = std::clamp(rows, 1, kRows);
   invalidate();
@@ -308,8 +353,9 @@ bool Renderer::dirty(const Frame& frame, int row, int col) const {
 
 // From the last changed cell back to the first (or to the cursor, when it
 // stands left of them on this row): the cheapest way to send everything from
-// a glyph in each column on. A glyph is sent alone or repeated to the end of
-// its run of equal cells or to the run's last changed cell.
+// a glyph in each column on, for each way of showing its colours. A glyph is
+// sent alone or repeated to the end of its run of equal cells or to the
+// run's last changed cell.
 void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
   plan.row = row;
   plan.first = 1;
@@ -334,35 +380,48 @@ void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
     }
     const int glyph =
         options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
-    int best = glyph + costFrom(frame, plan, col + 1, cell.attr);
-    int end = col;
-    if (options_.repeat) {
-      for (const int to : {dirtyTo[i], sameTo[i]}) {
-        if (to <= col) continue;
-        const int cost = glyph + csiCost(to - col) + costFrom(frame, plan, to + 1, cell.attr);
-        if (cost < best) {
-          best = cost;
-          end = to;
+    for (std::size_t state = 0; state < kPenStates; ++state) {
+      const int pen = penShowing(cell.attr, static_cast<int>(state));
+      int best = pen < 0 ? kNoCost : glyph + costFrom(frame, plan, col + 1, pen);
+      int end = col;
+      if (options_.repeat && pen >= 0) {
+        for (const int to : {dirtyTo[i], sameTo[i]}) {
+          if (to <= col) continue;
+          const int cost = glyph + csiCost(to - col) + costFrom(frame, plan, to + 1, pen);
+          if (cost < best) {
+            best = cost;
+            end = to;
+          }
         }
       }
+      plan.fromHere[i][state] = best;
+      plan.runEnd[i][state] = end;
     }
-    plan.fromHere[i] = best;
-    plan.runEnd[i] = static_cast<std::uint8_t>(end);
   }
+}
+
+Renderer::Choice Renderer::sendFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const {
+  const auto i = static_cast<std::size_t>(col);
+  const std::uint8_t attr = frame.at(plan.row, col).attr;
+  Choice best{kNoCost, 0};
+  for (int state = 0; state < kPenStates; ++state) {
+    const int to = penShowing(attr, state);
+    if (to < 0) continue;
+    const int cost = sgrCost(pen, to) + plan.fromHere[i][static_cast<std::size_t>(state)];
+    if (cost < best.cost) best = {cost, state};
+  }
+  return best;
 }
 
 // Bytes to send the rest of the row's changes with the cursor in col and the
 // colours of pen: a glyph here, or (on an unchanged cell) a move to the next
 // changed one.
 int Renderer::costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const {
-  if (col > plan.last) return 0;
-  const auto i = static_cast<std::size_t>(col);
-  const int send = sgrCost(pen, frame.at(plan.row, col).attr) + plan.fromHere[i];
+  if (col > plan.last) return reversed(pen) ? kReverseLeftOn : 0;
+  const int send = sendFrom(frame, plan, col, pen).cost;
   if (dirty(frame, plan.row, col)) return send;
-  const int to = plan.nextDirty[i];
-  const int skip = horizontalMove(col, to).cost + sgrCost(pen, frame.at(plan.row, to).attr) +
-                   plan.fromHere[static_cast<std::size_t>(to)];
-  return std::min(send, skip);
+  const int to = plan.nextDirty[static_cast<std::size_t>(col)];
+  return std::min(send, horizontalMove(col, to).cost + sendFrom(frame, plan, to, pen).cost);
 }
 
 // Bytes to send a row's changes with the cursor at `from` and colours `pen`.
@@ -370,8 +429,7 @@ int Renderer::entryCost(const Frame& frame, const RowPlan& plan, Position from, 
   if (from.row == plan.row && from.col == plan.start && plan.start < plan.first) {
     return costFrom(frame, plan, plan.start, pen);
   }
-  return bestMove(from, plan.row, plan.first).cost + sgrCost(pen, frame.at(plan.row, plan.first).attr) +
-         plan.fromHere[static_cast<std::size_t>(plan.first)];
+  return bestMove(from, plan.row, plan.first).cost + sendFrom(frame, plan, plan.first, pen).cost;
 }
 
 // Puts order_[0..count) into the order of the fewest bytes: each row costs
@@ -383,6 +441,7 @@ void Renderer::orderRows(const Frame& frame, int count) {
   if (count < 2) return;
   const auto n = static_cast<std::size_t>(count);
   const auto exitOf = [&](std::size_t i) { return afterColumn(plans_[i].row, plans_[i].last); };
+  // The colours a row ends in, taken as its last cell's shown plainly.
   const auto penOf = [&](std::size_t i) { return int{frame.at(plans_[i].row, plans_[i].last).attr}; };
   const int cursorRow = std::clamp(frame.cursorRow, 1, visibleRows_);
   const int cursorCol = std::clamp(frame.cursorCol, 1, kCols);
@@ -425,25 +484,24 @@ void Renderer::sendRow(const Frame& frame, const RowPlan& plan, std::string& out
   while (col <= plan.last) {
     const auto i = static_cast<std::size_t>(col);
     const Cell& cell = frame.at(plan.row, col);
+    const Choice send = sendFrom(frame, plan, col, pen_);
     if (!dirty(frame, plan.row, col)) {
       const int to = plan.nextDirty[i];
-      const int send = sgrCost(pen_, cell.attr) + plan.fromHere[i];
-      const int skip = horizontalMove(col, to).cost + sgrCost(pen_, frame.at(plan.row, to).attr) +
-                       plan.fromHere[static_cast<std::size_t>(to)];
-      if (skip <= send) {
+      if (horizontalMove(col, to).cost + sendFrom(frame, plan, to, pen_).cost <= send.cost) {
         moveTo(plan.row, to, out);
         col = to;
         continue;
       }
     }
-    appendSgr(pen_, cell.attr, out);
-    pen_ = cell.attr;
+    const int pen = penShowing(cell.attr, send.state);
+    appendSgr(pen_, pen, out);
+    pen_ = pen;
     if (options_.glyphs == GlyphMode::Ascii) {
       out += cp437Ascii(cell.ch);
     } else {
       out += cp437Utf8(cell.ch);
     }
-    const int end = plan.runEnd[i];
+    const int end = plan.runEnd[i][static_cast<std::size_t>(send.state)];
     if (end > col) appendCsi(end - col, 'b', out);
     at_ = afterColumn(plan.row, end);
     col = end + 1;

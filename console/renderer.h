@@ -8,7 +8,7 @@
 //
 // What it may emit: CUP (CSI r;c H), VPA (CSI r d), CHA (CSI c G), CUU, CUD,
 // CUF, CUB (CSI n A/B/C/D), CR, LF, BS, REP (CSI n b) when allowed, SGR with
-// the parameters 0, 30-37, 90-97, 40-47 and 100-107, DECTCEM (CSI ?25 h/l),
+// the parameters 0, 7, 27, 30-37, 90-97, 40-47 and 100-107, DECTCEM (CSI ?25 h/l),
 // the cursor shape (DECSCUSR CSI n SP q, or the Linux console's CSI ?n c) and
 // glyphs. It relies on the tty passing LF through as a pure line feed
 // (output post-processing off) and on autowrap being off: it never feeds a
@@ -18,7 +18,8 @@
 // Colours: PC colour n becomes ANSI colour n with bits 0 and 2 swapped;
 // foreground 8-15 is SGR 90-97. Attribute bit 7 shows as a bright background
 // (SGR 100-107), as on a PC with blinking turned off; the Linux console shows
-// those as the plain background.
+// those as the plain background. Reverse video (SGR 7) shows only colours
+// without a bright half.
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,10 @@ class Renderer {
   // and visibility): the next render repaints every visible cell.
   void invalidate();
 
+  // The terminal's colours were just reset (SGR 0) and nothing was drawn
+  // since: the first colour change need not reset them again.
+  void coloursReset();
+
   // Only rows 1..rows (1-25) are shown. Changing it invalidates.
   void setVisibleRows(int rows);
   int visibleRows() const { return visibleRows_; }
@@ -70,21 +75,32 @@ class Renderer {
   };
 
  private:
-  static constexpr int kUnknownPen = -1;  // else the attribute byte last set
+  static constexpr int kUnknownPen = -1;  // else the colours last set and reverse video, or reset
+  static constexpr int kPenStates = 2;    // a cell's colours shown plainly or in reverse video
 
-  // A changed row: the span of its changed cells and, for each column of it,
-  // the cheapest way to send the rest of the span from there.
+  // A changed row: the span of its changed cells and, for each column of it
+  // and each way of showing its colours, the cheapest way to send the rest
+  // of the span from there.
   struct RowPlan {
+    using PerState = std::array<int, kPenStates>;
     int row = 0;
     int start = 0;  // where sending may begin: the first changed cell, or the cursor left of it
     int first = 0;
     int last = 0;
-    std::array<int, kCols + 2> fromHere{};         // bytes from a glyph in this column to the span's end
-    std::array<std::uint8_t, kCols + 2> runEnd{};  // the column the glyph sent here is repeated to
+    std::array<PerState, kCols + 2> fromHere{};  // bytes from a glyph in this column to the span's end
+    std::array<PerState, kCols + 2> runEnd{};    // the column the glyph sent here is repeated to
     std::array<std::uint8_t, kCols + 2> nextDirty{};  // the first changed cell from this column on
   };
 
+  // The cheapest way on from a glyph in col with the terminal's colours at
+  // pen: the bytes, and the state to show the glyph's colours in.
+  struct Choice {
+    int cost;
+    int state;
+  };
+
   void planRow(const Frame& frame, int row, RowPlan& plan) const;
+  Choice sendFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
   int costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
   int entryCost(const Frame& frame, const RowPlan& plan, Position from, int pen) const;
   void orderRows(const Frame& frame, int count);

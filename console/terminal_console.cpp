@@ -271,7 +271,7 @@ void TerminalConsole::giveBack(GivenBack to) {
 // the keys they are (the Linux console would send the keypad's operators
 // as F2 to F4, and rxvt the keypad's arrows as digits).
 void TerminalConsole::sendSetup() {
-  std::string setup = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+  std::string setup = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
   if (family_ == TerminalFamily::Xterm) setup += "\x1b[?1036s\x1b[?1036h\x1b=";
   if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += "\x1b[>1u";
   send(setup);
@@ -374,8 +374,9 @@ void TerminalConsole::applySize() {
     cols_ = 80;
   }
   tooSmall_ = cols_ < kMinCols || rows_ < kMinRows;
-  std::string out = std::exchange(cleared_, false) ? "" : "\x1b[0m\x1b[H\x1b[2J";
+  std::string out = std::exchange(cleared_, false) ? "" : "\x1b[0m\x1b[2J";
   renderer_.setVisibleRows(std::min(rows_, kRows));
+  renderer_.coloursReset();
   if (tooSmall_) {
     showNotice(out);
   } else if (presented_) {

@@ -282,9 +282,9 @@ TEST(RendererCursor, CursorIsMovedEvenWhenNothingElseChanges) {
 // Byte budgets that keep the editors quick over slow links.
 TEST(RendererCost, MainMenuFromABlankTerminal) {
   Renderer renderer;
-  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6080u);  // 5,688 of them glyph bytes
+  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6010u);  // 5,688 of them glyph bytes
   Renderer repeating({GlyphMode::Unicode, CursorProtocol::Decscusr, true});
-  EXPECT_LE(renderOnce(repeating, mainMenu(1)).size(), 1040u);
+  EXPECT_LE(renderOnce(repeating, mainMenu(1)).size(), 970u);
 }
 
 TEST(RendererCost, LightBarStepSendsOnlyTheTwoItems) {
@@ -333,6 +333,39 @@ TEST(RendererCost, LightBarStepWritesFirstTheRowInTheColoursLeftOn) {
     const std::string step = renderOnce(renderer, mainMenu(item));
     EXPECT_EQ(colourChanges(step), 1) << "to item " << item;
   }
+}
+
+struct ReverseCase {
+  std::uint8_t backdrop, run;
+  bool reversed;
+};
+
+// A run of cells in the swapped colours of a backdrop is sent in reverse
+// video, unless a half of them is bright (the Linux console would show it
+// otherwise); both ways give the same cells.
+TEST(RendererCost, SwappedPlainColoursGoOutAsReverseVideo) {
+  const ReverseCase cases[] = {{0x07, 0x70, true}, {0x1E, 0xE1, false}, {0x0F, 0xF0, false}, {0x34, 0x43, true}};
+  for (const ReverseCase& c : cases) {
+    Renderer renderer;
+    TerminalModel model;
+    Frame frame;
+    for (Cell& cell : frame.cells) cell = {glyph::Shade, c.backdrop};
+    model.feed(renderOnce(renderer, frame));
+    for (int col = 20; col <= 30; ++col) frame.at(9, col).attr = c.run;
+    const std::string step = renderOnce(renderer, frame);
+    model.feed(step);
+    EXPECT_TRUE(showsFrame(model, frame, {})) << int{c.run};
+    EXPECT_EQ(step.find("\x1b[7m") != std::string::npos, c.reversed) << int{c.run};
+  }
+}
+
+TEST(RendererCost, ColoursJustResetAreNotResetAgain) {
+  Renderer renderer;
+  Frame frame;
+  renderer.coloursReset();
+  EXPECT_EQ(renderOnce(renderer, frame).substr(0, 11), "\x1b[H\x1b[37;40m");
+  renderer.invalidate();
+  EXPECT_EQ(renderOnce(renderer, frame).substr(0, 13), "\x1b[H\x1b[0;37;40m");
 }
 
 struct MoveCase {

@@ -177,7 +177,8 @@ class TerminalModel {
   void glyph(char32_t cp) {
     if (pastEnd_ && strict()) fail("glyph after column 80 without a move");
     if ((fg_ < 0 || bg_ < 0) && strict()) fail("glyph in default colours");
-    at(row_, col_) = {cp, fg_, bg_};
+    if (reverse_ && (fg_ >= 8 || bg_ >= 8) && strict()) fail("reverse video with a bright colour");
+    at(row_, col_) = reverse_ ? Glyph{cp, bg_, fg_} : Glyph{cp, fg_, bg_};
     if (col_ == kCols) {
       pastEnd_ = true;
     } else {
@@ -351,6 +352,9 @@ class TerminalModel {
     for (int p : params) {
       if (p == 0) {
         fg_ = bg_ = -1;
+        reverse_ = false;
+      } else if (p == 7 || p == 27) {
+        reverse_ = p == 7;
       } else if (p >= 30 && p <= 37) {
         fg_ = pcFromAnsi(p - 30);
       } else if (p >= 90 && p <= 97) {
@@ -375,6 +379,7 @@ class TerminalModel {
   char32_t lastGlyph_ = 0;  // the glyph a REP would repeat, 0 when none
   int fg_ = -1;
   int bg_ = -1;
+  bool reverse_ = false;
   bool cursorVisible_ = true;
   bool autowrap_ = true;
   int clears_ = 0;

@@ -1,6 +1,7 @@
 """The main menu in a real xterm under Xvfb. xterm honours REP, so the
 console's start-up probe turns it on there; the picture drawn with REP must
-be the picture drawn without it, pixel for pixel and so cell for cell.
+be the picture drawn without it, pixel for pixel and so cell for cell, and
+that must be the picture of every cell painted in its own colours.
 
 Needs Xvfb, xterm, xwd and netpbm's xwdtopnm (scripts/install-deps installs
 them). The test is skipped, and says so, only when the X display cannot start.
@@ -76,6 +77,18 @@ def colours(ppm):
     return len({pixels[i:i + 3] for i in range(0, len(pixels), 3)})
 
 
+def standing():
+    """A condition on screenshots that holds once a picture stands: the same
+    picture three captures in a row, and more than a blank screen."""
+    previous = []
+
+    def steady(shot):
+        previous.append(shot)
+        return len(previous) >= 3 and previous[-3] == previous[-2] == shot and colours(shot) >= 3
+
+    return steady
+
+
 class XtermMainMenu(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -125,19 +138,21 @@ class XtermMainMenu(unittest.TestCase):
             xterm.wait(timeout=DEADLINE)
 
     def test_the_menu_drawn_with_repeat_is_the_menu_drawn_without(self):
-        previous = []
-
-        def steady(shot):
-            """The same picture three captures in a row, and more than a blank screen."""
-            previous.append(shot)
-            return len(previous) >= 3 and previous[-3] == previous[-2] == shot and colours(shot) >= 3
-
-        without_report, without = self.run_menu("--no-repeat", steady, "the main menu drawn without REP")
+        without_report, without = self.run_menu("--no-repeat", standing(), "the main menu drawn without REP")
         self.assertEqual(without_report, "repeat off")
         with_report, drawn_with = self.run_menu("--repeat", lambda shot: shot == without,
                                                 "the picture drawn with REP to equal the one without")
         self.assertEqual(with_report, "repeat on", "xterm honours REP, so the probe must prove it")
         self.assertEqual(drawn_with, without)
+
+    def test_the_console_draws_the_picture_of_every_cell_in_its_own_colours(self):
+        """Reverse video and relative moves give the same pixels as the plainest painting."""
+        plain_report, plain = self.run_menu("--plain", standing(), "the main menu painted cell by cell")
+        self.assertEqual(plain_report, "plain")
+        console_report, drawn = self.run_menu("--no-repeat", lambda shot: shot == plain,
+                                              "the console's picture to equal the one painted cell by cell")
+        self.assertEqual(console_report, "repeat off")
+        self.assertEqual(drawn, plain)
 
 
 if __name__ == "__main__":

@@ -69,6 +69,10 @@ class _Pen:
     def __init__(self):
         self.fg = None
         self.bg = None
+        self.reverse = False
+
+    def cell(self, ch):
+        return Cell(ch, self.bg, self.fg) if self.reverse else Cell(ch, self.fg, self.bg)
 
     def apply(self, parameters):
         values = [int(p) if p else 0 for p in parameters.split(";")] if parameters else [0]
@@ -77,6 +81,9 @@ class _Pen:
             v = values[i]
             if v == 0:
                 self.fg = self.bg = None
+                self.reverse = False
+            elif v in (7, 27):
+                self.reverse = v == 7
             elif 30 <= v <= 37:
                 self.fg = _pc_colour(v - 30)
             elif 90 <= v <= 97:
@@ -118,10 +125,10 @@ def parse_capture(text, rows=ROWS, cols=COLS):
         row = []
         position = 0
         for match in _SGR.finditer(line):
-            row.extend(Cell(ch, pen.fg, pen.bg) for ch in line[position:match.start()])
+            row.extend(pen.cell(ch) for ch in line[position:match.start()])
             pen.apply(match.group(1).replace(":", ";"))
             position = match.end()
-        row.extend(Cell(ch, pen.fg, pen.bg) for ch in line[position:])
+        row.extend(pen.cell(ch) for ch in line[position:])
         row = row[:cols]
         row.extend(Cell(" ", None, None) for _ in range(cols - len(row)))
         grid.append(row)
