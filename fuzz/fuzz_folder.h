@@ -15,9 +15,16 @@
 #include <string>
 #include <string_view>
 
+// Where the folder goes: TMPDIR when it is set (fuzz/run sets it to a
+// folder it removes, crash or not), else tmpfs where there is one.
+inline std::string fuzzFolderParent() {
+  if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir != '\0') return tmpdir;
+  return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
 // Made once, from LLVMFuzzerInitialize; removed when the run ends.
 inline void enterFuzzFolder() {
-  static std::string folder = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/suite_fuzz_XXXXXX");
+  static std::string folder = fuzzFolderParent() + "/suite_fuzz_XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr || ::chdir(folder.c_str()) != 0) {
     std::perror("fuzz folder");
     ::abort();
