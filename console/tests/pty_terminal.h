@@ -83,6 +83,8 @@ class PtyTerminal {
     pump(0);
   }
 
+  void signal(int number) { ::kill(pid_, number); }
+
   // Pumps until the child has ended; its exit status, 128 + n after signal n, -1 on time-out.
   int finish(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     int status = 0;

@@ -96,6 +96,40 @@ TEST(TerminalConsoleFrames, KeysAlreadyWaitingGetNoFrameEachAndTheLastFrameArriv
   EXPECT_LT(pty.received - oneKey, 2000u) << "bytes for 2000 keys typed at once";
 }
 
+// Opens the console and waits for a key.
+int waitForKey() {
+  const auto console = TerminalConsole::open();
+  console->present(counterFrame("waiting"));
+  console->readKey();
+  return 0;
+}
+
+struct KeypadCase {
+  const char* term;
+  int signal;  // 0: a key ends the program
+  bool asked;
+};
+
+// st sends Del, Ins and Ctrl-End as themselves only in keypad application
+// mode; the Linux console would send its keypad's operators as F keys.
+TEST(TerminalConsoleTty, KeypadApplicationModeIsAskedForAndGivenBackOnEveryWayOut) {
+  const KeypadCase cases[] = {{"xterm-256color", 0, true},      {"xterm-256color", SIGTERM, true},
+                              {"st-256color", SIGHUP, true},    {"xterm-256color", SIGSEGV, true},
+                              {"linux", 0, false}};
+  for (const KeypadCase& c : cases) {
+    PtyTerminal pty(terminal(Repeat::Ignored), waitForKey, {{"TERM", c.term}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "waiting") && pty.childWaits(); })) << c.term;
+    EXPECT_EQ(pty.model.keypadApplication(), c.asked) << c.term;
+    if (c.signal == 0) {
+      pty.type("x");
+    } else {
+      pty.signal(c.signal);
+    }
+    pty.finish();
+    EXPECT_FALSE(pty.model.keypadApplication()) << c.term << " after signal " << c.signal;
+  }
+}
+
 // Exit status: bit 0 output processing off while open, bit 1 back on after.
 int outputProcessing() {
   termios before{};

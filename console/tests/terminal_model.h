@@ -75,6 +75,7 @@ class TerminalModel {
   int decscusr() const { return decscusr_; }
   int linuxCursor() const { return linuxCursor_; }
   bool autowrap() const { return autowrap_; }
+  bool keypadApplication() const { return keypadApplication_; }  // ESC = and ESC >
   int clears() const { return clears_; }
   const std::vector<std::string>& errors() const { return errors_; }
   bool incomplete() const { return !pending_.empty(); }
@@ -202,7 +203,10 @@ class TerminalModel {
     if (bytes.size() < 2) return 0;
     if (bytes[1] != '[') {
       lastGlyph_ = 0;
-      if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) return 2;  // keypad modes
+      if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
+        keypadApplication_ = bytes[1] == '=';
+        return 2;
+      }
       fail("ESC not followed by [");
       return 1;
     }
@@ -382,6 +386,7 @@ class TerminalModel {
   bool reverse_ = false;
   bool cursorVisible_ = true;
   bool autowrap_ = true;
+  bool keypadApplication_ = false;
   int clears_ = 0;
   int decscusr_ = -1;
   int linuxCursor_ = -1;
