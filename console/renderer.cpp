@@ -55,7 +55,7 @@ int swappedHalves(int attr) { return ((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F)
 
 // The pen that shows attr plainly (state 0) or in reverse video (state 1),
 // or -1 where reverse video may not show it: bright halves stay plain, as
-// the Linux console has no bright background.
+// the Linux console keeps a colour's intensity in place when it swaps.
 int penShowing(std::uint8_t attr, int state) {
   if (state == 0) return attr;
   return (attr & 0x88) == 0 ? swappedHalves(attr) | kReversed : -1;
