@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "converters/converter.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

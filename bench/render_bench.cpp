@@ -23,14 +23,13 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/headless_console.h"
 #include "console/key_decoder.h"
 #include "console/keys.h"
 #include "console/terminal_console.h"
 #include "console/write_all.h"
-#include "console/tests/full_repaint.h"
-#include "console/tests/pty_terminal.h"
-#include "marlinex/marlinex.h"
+#include "testing/full_repaint.h"
+#include "testing/pty_terminal.h"
+#include "testing/main_menu_frames.h"
 
 namespace {
 
@@ -38,14 +37,13 @@ using console::Frame;
 using console::PtyTerminal;
 using console::TerminalModel;
 
-constexpr int kMenuItems = 5;
 constexpr int kBarMoves = 20;
 constexpr int kKeysAtOnce = 5000;
 constexpr int kStarts = 7;  // the first-frame time is the median of these
 constexpr std::string_view kDown = "\x1b[B";
 constexpr std::string_view kUp = "\x1b[A";
 
-using MenuFrames = std::array<Frame, kMenuItems>;
+using MenuFrames = std::array<Frame, kMainMenuItems>;
 
 // The simplest writer there is: every frame goes out whole, at once.
 class NaiveConsole final : public console::Console {
@@ -97,22 +95,6 @@ std::filesystem::path makeFolder() {
   std::ofstream(folder / "zetra.cue", std::ios::binary) << " 1 \r\nzetra.ctl   \r\n";
   std::ofstream(folder / "node.cue", std::ios::binary) << "363/34     \r\n";
   return folder;
-}
-
-// The main menu with the bar on each item, as marlinex draws it.
-MenuFrames mainMenuFrames() {
-  console::HeadlessConsole console;
-  Marlinex program(console);
-  MenuFrames frames;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    console.addCheck([&frames, &console, i] { frames[i] = console.shown; });
-    if (i + 1 < frames.size()) console.addKeys({key::Down});
-  }
-  try {
-    runMarlinex(program);
-  } catch (const console::KeysExhausted&) {
-  }
-  return frames;
 }
 
 struct Figures {

@@ -4,8 +4,9 @@
 #include <new>
 #include <optional>
 
-#include "toolkit/fields.h"
-#include "toolkit/files.h"
+#include "files/area_line.h"
+#include "files/fields.h"
+#include "files/files.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ constexpr std::string_view kInvalidName = "Invalid filename.";
 constexpr std::string_view kOverwriteQuestion = "File already exists. Do you want to overwrite it (Y/N)?";
 constexpr std::string_view kRefused = "Program terminated. Use another filename.";
 constexpr std::string_view kCreated = " created.";
-// The area-file reader takes no shorter line, its leading blanks not counted.
-constexpr std::size_t kShortestAreaLine = 4;
 
 void stopWith(console::LineConsole& console, std::string_view line) {
   console.clearScreen();
@@ -49,11 +48,7 @@ std::string makeEchoTag(std::string_view name) {
 std::string formatAreaLine(int board, std::string_view echoTag) {
   std::string number = std::to_string(board);
   if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  std::string line = number + ' ' + std::string(echoTag);
-  // "  1 A" gets a trailing blank, to be read back.
-  const std::size_t leadingBlanks = line.find_first_not_of(' ');
-  if (line.size() - leadingBlanks < kShortestAreaLine) line.resize(leadingBlanks + kShortestAreaLine, ' ');
-  return line;
+  return writtenAreaLine(number + ' ' + std::string(echoTag));
 }
 
 std::string takeOutputName(std::string_view commandTail) {

@@ -1,11 +1,11 @@
 // dpw: builds a first area file from the BBS program's MESSAGES.RA.
-#include "console/command_tail.h"
+#include "cli/command_tail.h"
 #include "console/plain_console.h"
-#include "console/program_info.h"
+#include "cli/program_info.h"
 #include "converters/converter.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = console::answerHelpOrVersion(console::kDpwInfo, argc, argv)) return *status;
+  if (const auto status = cli::answerHelpOrVersion(cli::kDpwInfo, argc, argv)) return *status;
   console::PlainConsole console;
-  return runConverter(kMessagesRaConverter, console::commandTail(argc, argv), console);
+  return runConverter(kMessagesRaConverter, cli::commandTail(argc, argv), console);
 }

@@ -1,11 +1,11 @@
 // dpx: builds a first area file from the BBS program's CONFIG.BBS.
-#include "console/command_tail.h"
+#include "cli/command_tail.h"
 #include "console/plain_console.h"
-#include "console/program_info.h"
+#include "cli/program_info.h"
 #include "converters/converter.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = console::answerHelpOrVersion(console::kDpxInfo, argc, argv)) return *status;
+  if (const auto status = cli::answerHelpOrVersion(cli::kDpxInfo, argc, argv)) return *status;
   console::PlainConsole console;
-  return runConverter(kConfigBbsConverter, console::commandTail(argc, argv), console);
+  return runConverter(kConfigBbsConverter, cli::commandTail(argc, argv), console);
 }

@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "tagsmith/area_file.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 
 namespace {
 

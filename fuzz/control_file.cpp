@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "marlinex/control_file.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "converters/converter.h"
 #include "fuzz/fuzz_folder.h"
 #include "tagsmith/area_file.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_console.h"
+#include "testing/headless_console.h"
 #include "console/keys.h"
 #include "fuzz/fuzz_folder.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 constexpr std::size_t kMostSessionKeys = 2000;
 constexpr std::size_t kLongestFuzzedFile = 4096;

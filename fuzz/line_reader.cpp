@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_folder.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

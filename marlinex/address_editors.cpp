@@ -3,7 +3,7 @@
 #include "marlinex/keyword_help.h"
 #include "marlinex/node_setup.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
 

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <vector>
 
-#include "toolkit/fields.h"
-#include "toolkit/files.h"
+#include "files/fields.h"
+#include "files/files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/fixed_table.h"
+#include "files/fixed_table.h"
 
 // The keywords in the order the overview lists them.
 enum class Keyword {

@@ -1,9 +1,9 @@
-#include "console/program_info.h"
+#include "cli/program_info.h"
 #include "marlinex/marlinex.h"
 #include "toolkit/editor_main.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = console::answerHelpOrVersion(console::kMarlinexInfo, argc, argv)) return *status;
+  if (const auto status = cli::answerHelpOrVersion(cli::kMarlinexInfo, argc, argv)) return *status;
   return runEditorOnTerminal("marlinex", [](console::Console& console) {
     Marlinex program(console);
     runMarlinex(program);

@@ -3,7 +3,7 @@
 #include "marlinex/node_setup.h"
 #include "marlinex/overview.h"
 #include "toolkit/editor_main.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 
@@ -12,7 +12,6 @@ enum MainMenuItem { EditFile = 1, AddFile, DeleteFile, EditNodeNumber, Quit };
 constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add a control file    ",
                                               " Delete a control file ", " Edit node number      ",
                                               " Quit Marlinex         "};
-constexpr MainMenuLayout kMainMenu{" Marlinex 1.1 ", "Zetra control-file editor", 12, kMainMenuItems};
 
 // Only a missing cue file is created. One that exists is read first, so
 // that one which cannot be read stops the program before anything is
@@ -49,10 +48,12 @@ void editControlFile(Marlinex& program) {
 
 }  // namespace
 
+const MainMenuLayout kMarlinexMainMenu{" Marlinex 1.1 ", "Zetra control-file editor", 12, kMainMenuItems};
+
 void runMarlinex(Marlinex& program) {
   startUp(program);
   for (;;) {
-    switch (runMainMenu(program.ui, kMainMenu)) {
+    switch (runMainMenu(program.ui, kMarlinexMainMenu)) {
       case EditFile:
         editControlFile(program);
         break;

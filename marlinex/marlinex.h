@@ -6,6 +6,7 @@
 
 #include "marlinex/control_file.h"
 #include "toolkit/catalogue.h"
+#include "toolkit/editor_main.h"
 
 constexpr int kOwnNodeWidth = 11;
 constexpr int kAddressPartWidth = 5;
@@ -27,6 +28,9 @@ struct Marlinex {
   FixedTable<std::string, kMaxAkaLines> akaValues{std::string(kAkaValueWidth, ' ')};
   int packerPage = 0;  // the page of the packers list on view, from 0
 };
+
+// marlinex's main menu.
+extern const MainMenuLayout kMarlinexMainMenu;
 
 // Start-up, the main menu and its actions, until the operator quits.
 void runMarlinex(Marlinex& program);

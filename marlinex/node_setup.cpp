@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "toolkit/dialogs.h"
-#include "toolkit/fields.h"
-#include "toolkit/files.h"
+#include "files/fields.h"
+#include "files/files.h"
 #include "toolkit/line_editor.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "marlinex/path_editor.h"
 #include "marlinex/pointnet_editor.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 
 namespace {
 

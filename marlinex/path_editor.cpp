@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "marlinex/keyword_help.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 #include "toolkit/line_editor.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "marlinex/pointnet_editor.h"
 
 #include "marlinex/keyword_help.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 #include "toolkit/line_editor.h"
 
 namespace {

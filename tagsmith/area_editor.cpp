@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tagsmith/area_help.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
 

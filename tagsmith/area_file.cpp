@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "toolkit/fields.h"
-#include "toolkit/files.h"
+#include "files/area_line.h"
+#include "files/fields.h"
+#include "files/files.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ std::string boardFieldOf(std::string_view field) {
   number = firstNonZero == std::string_view::npos ? std::string_view("0") : number.substr(firstNonZero);
   if (number.size() >= kBoardFieldWidth) return std::string(number.substr(0, kBoardFieldWidth));
   return std::string(kBoardFieldWidth - number.size(), ' ') + std::string(number);
-}
-
-// An area line as written: without its trailing blanks, but never shorter
-// than the reader takes for an area line, so that a board with a one-letter
-// tag ("1 A") or with no tag at all reads back.
-std::string writtenLine(const AreaEntry& entry) {
-  std::string line(withoutTrailingBlanks(entry.lineText));
-  if (line.size() < kShortestAreaLine) line.resize(kShortestAreaLine, ' ');
-  return line;
 }
 
 }  // namespace
@@ -83,6 +75,6 @@ void saveAreaFile(std::string_view name, const AreaList& list) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(list.count()) + 1);
   lines.emplace_back(kAreaFileHeader);
-  for (const AreaEntry& entry : list.used()) lines.push_back(writtenLine(entry));
+  for (const AreaEntry& entry : list.used()) lines.push_back(writtenAreaLine(entry.lineText));
   writeTextFile(name, lines);
 }

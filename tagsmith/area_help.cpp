@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "toolkit/fields.h"
+#include "files/fields.h"
 #include "toolkit/text_page.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "console/program_info.h"
+#include "cli/program_info.h"
 #include "tagsmith/tagsmith.h"
 #include "toolkit/editor_main.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = console::answerHelpOrVersion(console::kTagsmithInfo, argc, argv)) return *status;
+  if (const auto status = cli::answerHelpOrVersion(cli::kTagsmithInfo, argc, argv)) return *status;
   return runEditorOnTerminal("tagsmith", [](console::Console& console) {
     Tagsmith program(console);
     runTagsmith(program);

@@ -2,7 +2,7 @@
 
 #include "tagsmith/area_editor.h"
 #include "toolkit/editor_main.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/fields.h"
-#include "toolkit/files.h"
+#include "files/fields.h"
+#include "files/files.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/fields.h"
-#include "toolkit/files.h"
+#include "files/fields.h"
+#include "files/files.h"
 #include "toolkit/line_editor.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/fixed_table.h"
+#include "files/fixed_table.h"
 #include "toolkit/menu.h"
 
 constexpr int kCatalogueSize = 10;

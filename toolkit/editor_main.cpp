@@ -5,7 +5,7 @@
 #include <new>
 
 #include "console/terminal_console.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

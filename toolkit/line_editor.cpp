@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "toolkit/fields.h"
+#include "files/fields.h"
 
 namespace {
 

@@ -11,43 +11,13 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/tests/terminal_model.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/line_editor.h"
-#include "toolkit/tests/main_menu_frames.h"
+#include "testing/renderer_checks.h"
+#include "testing/terminal_model.h"
 
 namespace console {
 namespace {
 
-testing::AssertionResult showsFrame(const TerminalModel& model, const Frame& frame, RendererOptions options) {
-  if (!model.errors().empty()) return testing::AssertionFailure() << "terminal model: " << model.errors().front();
-  if (model.incomplete()) return testing::AssertionFailure() << "output ends inside a sequence";
-  if (const std::string difference = model.differenceFrom(frame, options.glyphs); !difference.empty()) {
-    return testing::AssertionFailure() << difference;
-  }
-  const bool visible = frame.cursorShape != CursorShape::Hidden;
-  if (model.cursorVisible() != visible) return testing::AssertionFailure() << "cursor visibility";
-  if (visible) {
-    const bool underline = frame.cursorShape == CursorShape::Underline;
-    const bool linuxConsole = options.cursor == CursorProtocol::LinuxConsole;
-    const int shape = linuxConsole ? model.linuxCursor() : model.decscusr();
-    const int expected = linuxConsole ? (underline ? 2 : 4) : (underline ? 3 : 1);
-    if (shape != expected) return testing::AssertionFailure() << "cursor shape " << shape;
-  }
-  return testing::AssertionSuccess();
-}
-
-// The main menu with item `selected` (1-5) under the light bar.
-Frame mainMenu(int selected) {
-  static const std::array<Frame, kMainMenuItems> frames = mainMenuFrames();
-  return frames[static_cast<std::size_t>(selected - 1)];
-}
-
-std::string renderOnce(Renderer& renderer, const Frame& frame) {
-  std::string out;
-  renderer.render(frame, out);
-  return out;
-}
+constexpr std::uint8_t kShade = 0xB2;  // the editors' backdrop: long runs of one glyph
 
 // Every way a frame changes between two presents of an editor, chosen at random.
 void mutate(Frame& frame, std::mt19937& random) {
@@ -78,7 +48,7 @@ void mutate(Frame& frame, std::mt19937& random) {
     case 5: {  // a run of one cell, as backdrops, frames and bars are
       const int row = pick(1, kRows);
       const int from = pick(1, kCols);
-      const Cell cell{pick(0, 1) == 0 ? glyph::Shade : byte(), byte()};
+      const Cell cell{pick(0, 1) == 0 ? kShade : byte(), byte()};
       for (int col = from; col <= std::min(kCols, from + pick(1, 80)); ++col) frame.at(row, col) = cell;
       break;
     }
@@ -88,11 +58,6 @@ void mutate(Frame& frame, std::mt19937& random) {
   frame.cursorRow = pick(1, kRows);
   frame.cursorCol = pick(1, kCols);
 }
-
-struct RendererCase {
-  RendererOptions options;
-  int rows;
-};
 
 class RendererModelTest : public testing::TestWithParam<RendererCase> {};
 
@@ -112,95 +77,7 @@ TEST_P(RendererModelTest, RandomFrameSequencesAreReproducedExactly) {
   }
 }
 
-TEST_P(RendererModelTest, LightBarWalkThroughBoxedMenu) {
-  const RendererCase& param = GetParam();
-  Renderer renderer(param.options);
-  renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
-  for (int selected : {1, 2, 3, 4, 5, 4, 1, 5}) {
-    const Frame frame = mainMenu(selected);
-    model.feed(renderOnce(renderer, frame));
-    ASSERT_TRUE(showsFrame(model, frame, param.options)) << "item " << selected;
-  }
-}
-
-TEST_P(RendererModelTest, InvalidateRepaintsOverWhateverTheTerminalShows) {
-  const RendererCase& param = GetParam();
-  Renderer renderer(param.options);
-  renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
-  const Frame frame = mainMenu(2);
-  model.feed(renderOnce(renderer, frame));
-  for (auto& glyph : model.cells()) glyph = {U'x', 3, 5};
-  model.feed("\x1b[7;9H\x1b[95;41m\x1b[?25h\x1b[6 q\x1b[?8c");
-  renderer.invalidate();
-  model.feed(renderOnce(renderer, frame));
-  EXPECT_TRUE(showsFrame(model, frame, param.options));
-}
-
-// Every frame a console presents while an operator walks a menu, opens an
-// error box, types into a field and answers a question.
-class RecordingConsole : public HeadlessConsole {
- public:
-  void present(const Frame& frame) override {
-    HeadlessConsole::present(frame);
-    frames.push_back(frame);
-  }
-  std::vector<Frame> frames;
-};
-
-std::vector<Frame> scriptedSession() {
-  RecordingConsole console;
-  Ui ui(console);
-  console.addKeys({key::Down, key::Down, key::Up, key::End, key::Home, key::Enter});
-  runMainMenu(ui, kMainMenuLayout);
-  console.addKeys({key::Esc});
-  showErrorBox(ui, "cannot read zetra.cue: Permission denied");
-  std::string name(12, ' ');
-  console.addKeys({'a', 'b', 'c', '.', 'c', 't', 'l', key::Left, key::Left, key::Backspace, key::Enter});
-  editPlainLine(ui, "abcdefghijklmnopqrstuvwxyz.", name, 12, 30, attr::GivenField, 0, 1);
-  console.addKeys({key::Right, key::Enter});
-  askSaveChanges(ui);
-  return console.frames;
-}
-
-TEST_P(RendererModelTest, EveryFrameOfASessionShowsWhatAFullRepaintShows) {
-  const RendererCase& param = GetParam();
-  Renderer renderer(param.options);
-  renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
-  const std::vector<Frame> frames = scriptedSession();
-  ASSERT_GT(frames.size(), 15u);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    model.feed(renderOnce(renderer, frames[i]));
-    Renderer fresh(param.options);
-    fresh.setVisibleRows(param.rows);
-    TerminalModel repainted(param.rows);
-    repainted.feed(renderOnce(fresh, frames[i]));
-    ASSERT_TRUE(showsFrame(model, frames[i], param.options)) << "frame " << i;
-    ASSERT_TRUE(showsFrame(repainted, frames[i], param.options)) << "frame " << i;
-    ASSERT_TRUE(model.cells() == repainted.cells()) << "frame " << i;
-  }
-}
-
-RendererOptions withRepeat(GlyphMode glyphs, CursorProtocol cursor) { return {glyphs, cursor, true}; }
-
-INSTANTIATE_TEST_SUITE_P(
-    Renderer, RendererModelTest,
-    testing::Values(RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr}, 25},
-                    RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr}, 24},
-                    RendererCase{{GlyphMode::Unicode, CursorProtocol::LinuxConsole}, 23},
-                    RendererCase{{GlyphMode::Ascii, CursorProtocol::Decscusr}, 25},
-                    RendererCase{{GlyphMode::Ascii, CursorProtocol::LinuxConsole}, 24},
-                    RendererCase{withRepeat(GlyphMode::Unicode, CursorProtocol::Decscusr), 25},
-                    RendererCase{withRepeat(GlyphMode::Unicode, CursorProtocol::Decscusr), 23},
-                    RendererCase{withRepeat(GlyphMode::Ascii, CursorProtocol::Decscusr), 24}),
-    [](const testing::TestParamInfo<RendererCase>& info) {
-      const RendererCase& c = info.param;
-      return std::string(c.options.glyphs == GlyphMode::Unicode ? "Unicode" : "Ascii") +
-             (c.options.cursor == CursorProtocol::Decscusr ? "Decscusr" : "LinuxConsole") +
-             (c.options.repeat ? "Repeat" : "") + std::to_string(c.rows) + "Rows";
-    });
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererModelTest, kRendererCases, rendererCaseName);
 
 Frame everyCode() {
   Frame frame;
@@ -226,20 +103,6 @@ TEST(RendererOutput, CellBytesNeverReachTheTerminalAsControls) {
 TEST(RendererOutput, AsciiModeSendsOnlyAscii) {
   Renderer renderer({GlyphMode::Ascii, CursorProtocol::Decscusr});
   for (unsigned char byte : renderOnce(renderer, everyCode())) EXPECT_LT(byte, 0x80);
-}
-
-TEST(RendererOutput, RowsBelowTheVisibleRowsAreNeverTouched) {
-  Renderer renderer;
-  renderer.setVisibleRows(23);
-  Frame frame = mainMenu(1);
-  frame.cursorRow = 25;
-  frame.cursorShape = CursorShape::Underline;
-  TerminalModel model(23);
-  model.feed(renderOnce(renderer, frame));
-  EXPECT_TRUE(showsFrame(model, frame, {}));
-  frame.at(24, 1).ch = 'x';
-  frame.at(25, 80).ch = 'y';
-  EXPECT_EQ(renderOnce(renderer, frame), "");
 }
 
 struct ShapeStep {
@@ -279,33 +142,6 @@ TEST(RendererCursor, CursorIsMovedEvenWhenNothingElseChanges) {
   EXPECT_EQ(renderOnce(renderer, frame), "\x1b[C");
 }
 
-// Byte budgets that keep the editors quick over slow links.
-TEST(RendererCost, MainMenuFromABlankTerminal) {
-  Renderer renderer;
-  EXPECT_LE(renderOnce(renderer, mainMenu(1)).size(), 6010u);  // 5,688 of them glyph bytes
-  Renderer repeating({GlyphMode::Unicode, CursorProtocol::Decscusr, true});
-  EXPECT_LE(renderOnce(repeating, mainMenu(1)).size(), 970u);
-}
-
-TEST(RendererCost, LightBarStepSendsOnlyTheTwoItems) {
-  Renderer renderer;
-  renderOnce(renderer, mainMenu(1));
-  const std::string step = renderOnce(renderer, mainMenu(2));
-  EXPECT_LE(step.size(), 68u);
-  EXPECT_NE(step.find(" Edit an existing file "), std::string::npos);
-  EXPECT_NE(step.find(" Add a control file    "), std::string::npos);
-}
-
-TEST(RendererCost, ChangedCellsAloneAreSent) {
-  Renderer renderer;
-  Frame frame = mainMenu(1);
-  renderOnce(renderer, frame);
-  frame.at(20, 10) = {'A', 0x1E};  // one isolated cell: move, colour, glyph
-  EXPECT_EQ(renderOnce(renderer, frame), "\x1b[20;10H\x1b[93;44mA\x1b[3;26H");
-  for (int col = 5; col <= 14; ++col) frame.at(15, col).ch = 'B';  // a run: no per-cell overhead
-  EXPECT_LE(renderOnce(renderer, frame).size(), 8u + 8u + 10u + 8u);  // move, colour, run, cursor back
-}
-
 TEST(RendererCost, ShortCleanGapIsResentInsteadOfAMove) {
   Renderer renderer;
   Frame frame;
@@ -314,25 +150,6 @@ TEST(RendererCost, ShortCleanGapIsResentInsteadOfAMove) {
   frame.at(1, 3).ch = 'b';
   frame.cursorCol = 4;
   EXPECT_EQ(renderOnce(renderer, frame), "a b");
-}
-
-int colourChanges(std::string_view out) {
-  int count = 0;
-  for (std::size_t at = out.find("\x1b["); at != std::string_view::npos; at = out.find("\x1b[", at + 1)) {
-    const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
-    if (end != std::string_view::npos && out[end] == 'm') ++count;
-  }
-  return count;
-}
-
-TEST(RendererCost, LightBarStepWritesFirstTheRowInTheColoursLeftOn) {
-  Renderer renderer;
-  renderOnce(renderer, mainMenu(1));
-  renderOnce(renderer, mainMenu(2));  // ends in the bar's colours or the items'
-  for (int item : {3, 4, 5, 1, 5, 4}) {
-    const std::string step = renderOnce(renderer, mainMenu(item));
-    EXPECT_EQ(colourChanges(step), 1) << "to item " << item;
-  }
 }
 
 struct ReverseCase {
@@ -349,7 +166,7 @@ TEST(RendererCost, SwappedPlainColoursGoOutAsReverseVideo) {
     Renderer renderer;
     TerminalModel model;
     Frame frame;
-    for (Cell& cell : frame.cells) cell = {glyph::Shade, c.backdrop};
+    for (Cell& cell : frame.cells) cell = {kShade, c.backdrop};
     model.feed(renderOnce(renderer, frame));
     for (int col = 20; col <= 30; ++col) frame.at(9, col).attr = c.run;
     const std::string step = renderOnce(renderer, frame);
@@ -407,14 +224,14 @@ struct RunCase {
 // when allowed.
 TEST(RendererRepeat, RunsAreRepeatedWhereThatIsShorter) {
   const RunCase cases[] = {
-      {GlyphMode::Unicode, true, glyph::Shade, 2, "\u2593\u2593"},
-      {GlyphMode::Unicode, true, glyph::Shade, 3, "\u2593\x1b[2b"},
-      {GlyphMode::Unicode, true, glyph::Shade, 12, "\u2593\x1b[11b"},
-      {GlyphMode::Unicode, false, glyph::Shade, 3, "\u2593\u2593\u2593"},
+      {GlyphMode::Unicode, true, kShade, 2, "\u2593\u2593"},
+      {GlyphMode::Unicode, true, kShade, 3, "\u2593\x1b[2b"},
+      {GlyphMode::Unicode, true, kShade, 12, "\u2593\x1b[11b"},
+      {GlyphMode::Unicode, false, kShade, 3, "\u2593\u2593\u2593"},
       {GlyphMode::Unicode, true, 'x', 5, "xxxxx"},
       {GlyphMode::Unicode, true, 'x', 6, "x\x1b[5b"},
-      {GlyphMode::Ascii, true, glyph::Shade, 6, "#\x1b[5b"},
-      {GlyphMode::Ascii, false, glyph::Shade, 6, "######"},
+      {GlyphMode::Ascii, true, kShade, 6, "#\x1b[5b"},
+      {GlyphMode::Ascii, false, kShade, 6, "######"},
   };
   for (const RunCase& c : cases) {
     Renderer renderer({c.glyphs, CursorProtocol::Decscusr, c.repeat});
@@ -433,7 +250,7 @@ TEST(RendererRepeat, NeverReachesPastTheRowsEnd) {
     Renderer renderer(options);
     TerminalModel model;
     Frame frame;
-    for (Cell& cell : frame.cells) cell = {glyph::Shade, 0x07};  // one run as long as the screen
+    for (Cell& cell : frame.cells) cell = {kShade, 0x07};  // one run as long as the screen
     model.feed(renderOnce(renderer, frame));
     EXPECT_TRUE(showsFrame(model, frame, options));
     for (int col = 60; col <= kCols; ++col) frame.at(7, col) = {'x', 0x1F};  // a changed run to the row's end

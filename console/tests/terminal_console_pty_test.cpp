@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/tests/pty_terminal.h"
+#include "testing/pty_terminal.h"
 
 namespace console {
 namespace {

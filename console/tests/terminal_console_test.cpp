@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/terminfo.h"
-#include "toolkit/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace console {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/command_tail.h"
+#include "cli/command_tail.h"
 #include "console/keys.h"
 #include "tagsmith/area_file.h"
-#include "toolkit/fields.h"
-#include "toolkit/tests/temp_folder.h"
+#include "files/fields.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -125,11 +125,11 @@ TEST(ConverterParts, CommandTailJoinsTheArgumentsBySingleBlanks) {
   const char* one[] = {"dpw", "areas.bbs"};
   const char* several[] = {"dpw", "  a", "b  c", "d "};
   const char* empty[] = {"dpw", ""};
-  EXPECT_EQ(console::commandTail(1, none), "");
-  EXPECT_EQ(console::commandTail(2, one), "areas.bbs");
-  EXPECT_EQ(console::commandTail(4, several), "  a b  c d ");
-  EXPECT_EQ(takeOutputName(console::commandTail(4, several)), "A B  C D ");
-  EXPECT_EQ(console::commandTail(2, empty), "");
+  EXPECT_EQ(cli::commandTail(1, none), "");
+  EXPECT_EQ(cli::commandTail(2, one), "areas.bbs");
+  EXPECT_EQ(cli::commandTail(4, several), "  a b  c d ");
+  EXPECT_EQ(takeOutputName(cli::commandTail(4, several)), "A B  C D ");
+  EXPECT_EQ(cli::commandTail(2, empty), "");
 }
 
 TEST(ConvertAreas, MessagesRaGivesOneLinePerNamedBoardInOrder) {

@@ -1,7 +1,7 @@
 #include "marlinex/address_editors.h"
 
 #include "marlinex/tests/marlinex_test_support.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "console/keys.h"
 #include "marlinex/tests/marlinex_test_support.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "marlinex/tests/file_lines.h"
-#include "toolkit/files.h"
-#include "toolkit/tests/temp_folder.h"
+#include "files/files.h"
+#include "testing/temp_folder.h"
 
 namespace {
 

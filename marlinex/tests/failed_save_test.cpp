@@ -6,7 +6,7 @@
 #include <set>
 
 #include "marlinex/tests/marlinex_test_support.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "console/keys.h"
 #include "marlinex/marlinex.h"
 #include "marlinex/tests/file_lines.h"
-#include "toolkit/tests/editor_run_test.h"
+#include "testing/editor_run_test.h"
 
 class MarlinexTest : public EditorRunTest<Marlinex, runMarlinex> {
  protected:

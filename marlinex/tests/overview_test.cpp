@@ -1,5 +1,5 @@
 #include "marlinex/tests/marlinex_test_support.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "console/keys.h"
 #include "marlinex/node_setup.h"
 #include "marlinex/tests/marlinex_test_support.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "toolkit/files.h"
-#include "toolkit/tests/temp_folder.h"
+#include "files/files.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 

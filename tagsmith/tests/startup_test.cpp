@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "tagsmith/tests/tagsmith_test_support.h"
-#include "toolkit/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "console/keys.h"
 #include "tagsmith/tagsmith.h"
-#include "toolkit/tests/editor_run_test.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/editor_run_test.h"
+#include "testing/ui_test_support.h"
 
 namespace tagsmith_keys {
 using key::Down, key::End, key::Enter, key::Up;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "toolkit/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "console/keys.h"
-#include "toolkit/files.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "files/files.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

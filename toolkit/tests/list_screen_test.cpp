@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "toolkit/fields.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "files/fields.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

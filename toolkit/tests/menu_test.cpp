@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

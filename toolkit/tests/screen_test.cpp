@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "console/keys.h"
-#include "toolkit/tests/ui_test_support.h"
+#include "testing/ui_test_support.h"
 
 namespace {
 

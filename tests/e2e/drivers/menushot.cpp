@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "console/terminal_console.h"
-#include "console/tests/full_repaint.h"
+#include "testing/full_repaint.h"
 #include "console/write_all.h"
-#include "toolkit/tests/main_menu_frames.h"
+#include "testing/main_menu_frames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/headless_console.h"
+#include "testing/headless_console.h"
 
 namespace console {
 

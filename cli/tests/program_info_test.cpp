@@ -1,4 +1,4 @@
-#include "console/program_info.h"
+#include "cli/program_info.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace cli {
 namespace {
 
 const ProgramInfo* const kPrograms[] = {&kMarlinexInfo, &kTagsmithInfo, &kDpwInfo, &kDpxInfo};
@@ -68,4 +68,4 @@ TEST(HelpOrVersion, HelpShowsTheUsageTheOptionsAndTheManualPageWithinEightyColum
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace cli

@@ -1,4 +1,4 @@
-#include "toolkit/fixed_table.h"
+#include "files/fixed_table.h"
 
 #include <gtest/gtest.h>
 

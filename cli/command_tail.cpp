@@ -1,6 +1,6 @@
-#include "console/command_tail.h"
+#include "cli/command_tail.h"
 
-namespace console {
+namespace cli {
 
 std::string commandTail(int argc, const char* const* argv) {
   std::string tail;
@@ -11,4 +11,4 @@ std::string commandTail(int argc, const char* const* argv) {
   return tail;
 }
 
-}  // namespace console
+}  // namespace cli

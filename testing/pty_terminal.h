@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/tests/terminal_model.h"
+#include "testing/terminal_model.h"
 
 namespace console {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_console.h"
-#include "toolkit/tests/picture.h"
-#include "toolkit/tests/temp_folder.h"
+#include "testing/headless_console.h"
+#include "testing/picture.h"
+#include "testing/temp_folder.h"
 
 template <typename Program, void (*runProgram)(Program&)>
 class EditorRunTest : public TempFolderTest {

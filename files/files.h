@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/fields.h"
+#include "files/fields.h"
 
 // A file that could not be opened, read, created or written. what() reads
 // like "cannot write zetra.ctl: Permission denied".

@@ -1,6 +1,6 @@
-#include "toolkit/files.h"
+#include "files/files.h"
 
-#include "toolkit/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_console.h"
+#include "testing/headless_console.h"
 #include "toolkit/menu.h"
-#include "toolkit/tests/picture.h"
+#include "testing/picture.h"
 
 struct HeadlessUi {
   explicit HeadlessUi(std::vector<int> keys = {}) : console(std::move(keys)), ui(console) {}

@@ -1,4 +1,4 @@
-#include "console/program_info.h"
+#include "cli/program_info.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #error "the build defines SUITE_NAME and SUITE_VERSION"
 #endif
 
-namespace console {
+namespace cli {
 
 const ProgramInfo kMarlinexInfo{
     "marlinex", "",
@@ -83,4 +83,4 @@ std::optional<int> answerHelpOrVersion(const ProgramInfo& program, int argc, con
   return 0;
 }
 
-}  // namespace console
+}  // namespace cli

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace cli {
 
 struct ProgramInfo {
   std::string_view name;      // as typed on the command line
@@ -33,4 +33,4 @@ std::optional<std::string> helpOrVersionText(const ProgramInfo& program, int arg
 // run as usual.
 std::optional<int> answerHelpOrVersion(const ProgramInfo& program, int argc, const char* const* argv);
 
-}  // namespace console
+}  // namespace cli

@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace console {
+namespace cli {
 
 // The arguments after the program name joined by single blanks; "" when
 // there are none.
 std::string commandTail(int argc, const char* const* argv);
 
-}  // namespace console
+}  // namespace cli
