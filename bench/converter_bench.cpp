@@ -27,7 +27,9 @@ class QuietConsole : public console::LineConsole {
   void clearScreen() override {}
   void writeText(std::string_view) override {}
   void writeLine(std::string_view) override {}
-  void writeError(std::string_view text) override { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
+  void writeError(std::string_view text) override {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  }
   std::optional<int> readKey() override { return 'y'; }
 };
 

@@ -28,8 +28,8 @@
 #include "console/terminal_console.h"
 #include "console/write_all.h"
 #include "testing/full_repaint.h"
-#include "testing/pty_terminal.h"
 #include "testing/main_menu_frames.h"
+#include "testing/pty_terminal.h"
 
 namespace {
 
@@ -175,8 +175,8 @@ void printRow(const char* writer, const Figures& f) {
     std::printf("| %-34s | the main menu never stood on the terminal\n", writer);
     return;
   }
-  const std::string keys = thousands(f.keysAtOnce) + " B, " + std::to_string(static_cast<int>(f.keysMs + 0.5)) +
-                           " ms" + (f.screenRight ? "" : ", SCREEN WRONG");
+  const std::string keys = thousands(f.keysAtOnce) + " B, " + std::to_string(static_cast<int>(f.keysMs + 0.5)) + " ms" +
+                           (f.screenRight ? "" : ", SCREEN WRONG");
   std::printf("| %-34s | %14s | %15zu B | %-26s | %8.1f ms |\n", writer, thousands(f.bringUp).c_str(), f.medianMove,
               keys.c_str(), f.firstFrameMs);
 }

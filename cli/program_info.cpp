@@ -10,36 +10,32 @@
 
 namespace cli {
 
-const ProgramInfo kMarlinexInfo{
-    "marlinex", "",
-    "Full-screen editor for the control files of the Zetra echomail processor\n"
-    "(zetra.ctl and the others listed in zetra.cue) in the current folder.\n"
-    "The first run creates zetra.cue and node.cue and asks for the system's\n"
-    "own net and node number before it shows the main menu.\n"
-    "Needs a terminal of at least 80 columns and 23 rows."};
+const ProgramInfo kMarlinexInfo{"marlinex", "",
+                                "Full-screen editor for the control files of the Zetra echomail processor\n"
+                                "(zetra.ctl and the others listed in zetra.cue) in the current folder.\n"
+                                "The first run creates zetra.cue and node.cue and asks for the system's\n"
+                                "own net and node number before it shows the main menu.\n"
+                                "Needs a terminal of at least 80 columns and 23 rows."};
 
-const ProgramInfo kTagsmithInfo{
-    "tagsmith", "",
-    "Full-screen editor for area files in the AREAS.BBS layout (areas.bbs and\n"
-    "the others listed in areas.cue) in the current folder.\n"
-    "The first run creates areas.cue.\n"
-    "Needs a terminal of at least 80 columns and 23 rows."};
+const ProgramInfo kTagsmithInfo{"tagsmith", "",
+                                "Full-screen editor for area files in the AREAS.BBS layout (areas.bbs and\n"
+                                "the others listed in areas.cue) in the current folder.\n"
+                                "The first run creates areas.cue.\n"
+                                "Needs a terminal of at least 80 columns and 23 rows."};
 
-const ProgramInfo kDpwInfo{
-    "dpw", "NAME",
-    "Builds a first area file NAME in the AREAS.BBS layout from the message\n"
-    "areas of messages.ra, both in the current folder: one line per named\n"
-    "area, with its board number and an echo tag made from its name.\n"
-    "NAME is taken in upper case and may have up to 12 characters; a file\n"
-    "that exists is replaced only after the answer Y."};
+const ProgramInfo kDpwInfo{"dpw", "NAME",
+                           "Builds a first area file NAME in the AREAS.BBS layout from the message\n"
+                           "areas of messages.ra, both in the current folder: one line per named\n"
+                           "area, with its board number and an echo tag made from its name.\n"
+                           "NAME is taken in upper case and may have up to 12 characters; a file\n"
+                           "that exists is replaced only after the answer Y."};
 
-const ProgramInfo kDpxInfo{
-    "dpx", "NAME",
-    "Builds a first area file NAME in the AREAS.BBS layout from the message\n"
-    "boards of config.bbs, both in the current folder: a \";\" line, then one\n"
-    "line per named board, with its board number and an echo tag made from\n"
-    "its name. NAME is taken in upper case and may have up to 12 characters;\n"
-    "a file that exists is replaced only after the answer Y."};
+const ProgramInfo kDpxInfo{"dpx", "NAME",
+                           "Builds a first area file NAME in the AREAS.BBS layout from the message\n"
+                           "boards of config.bbs, both in the current folder: a \";\" line, then one\n"
+                           "line per named board, with its board number and an echo tag made from\n"
+                           "its name. NAME is taken in upper case and may have up to 12 characters;\n"
+                           "a file that exists is replaced only after the answer Y."};
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
 

@@ -28,9 +28,7 @@ struct Frame {
   CursorShape cursorShape = CursorShape::Underline;
 
   Cell& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * kCols + (col - 1))]; }
-  const Cell& at(int row, int col) const {
-    return cells[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
-  }
+  const Cell& at(int row, int col) const { return cells[static_cast<std::size_t>((row - 1) * kCols + (col - 1))]; }
   bool operator==(const Frame&) const = default;
 };
 

@@ -36,13 +36,13 @@ constexpr std::string_view kAsciiLow =
     " oo*****#o#oo***"
     "><|!PS-|^v><L-^v";
 constexpr std::string_view kAsciiHigh =
-    "CueaaaaceeeiiiAA"  // 0x80
-    "EaAooouuyOUcLYPf"  // 0x90
-    "aiounNao?--%%!<>"  // 0xA0
-    "###|++++++|+++++"  // 0xB0
-    "++++-++++++++-++"  // 0xC0
-    "+++++++++++#####"  // 0xD0
-    "aBGnEsutOOOd8oen"  // 0xE0
+    "CueaaaaceeeiiiAA"   // 0x80
+    "EaAooouuyOUcLYPf"   // 0x90
+    "aiounNao?--%%!<>"   // 0xA0
+    "###|++++++|+++++"   // 0xB0
+    "++++-++++++++-++"   // 0xC0
+    "+++++++++++#####"   // 0xD0
+    "aBGnEsutOOOd8oen"   // 0xE0
     "=+><()/~o..vn2# ";  // 0xF0
 static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
 

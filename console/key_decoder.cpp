@@ -20,11 +20,13 @@ constexpr unsigned kCtrl = 4;
 constexpr unsigned kKnownMods = kShift | kAlt | kCtrl;
 
 // Keys that have a code of their own for each modifier.
+// clang-format off
 enum class Named : std::uint8_t {
   Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Tab, Enter, Backspace, Esc,
 };
+// clang-format on
 
 struct ModCodes {
   int plain;
@@ -37,6 +39,7 @@ constexpr ModCodes functionKey(int n) { return {key::fn(n), key::shiftFn(n), key
 
 // In the order of Named. The PC keyboard gives cursor keys with Shift their
 // plain codes, and Esc is Esc whatever is held with it.
+// clang-format off
 constexpr ModCodes kNamedCodes[] = {
     {key::Up, key::Up, key::CtrlUp, key::AltUp},
     {key::Down, key::Down, key::CtrlDown, key::AltDown},
@@ -57,6 +60,7 @@ constexpr ModCodes kNamedCodes[] = {
     {key::Backspace, key::Backspace, key::CtrlBackspace, key::AltBackspace},
     {key::Esc, key::Esc, key::Esc, key::Esc},
 };
+// clang-format on
 static_assert(std::size(kNamedCodes) == static_cast<std::size_t>(Named::Esc) + 1);
 
 // As on the PC keyboard, Alt wins over Ctrl and Ctrl over Shift.
@@ -130,7 +134,7 @@ int charKey(std::uint32_t ch, unsigned mods) {
 // the keypad keys exist on the PC keyboard.
 constexpr int kPrivateUseFirst = 0xE000;
 constexpr int kPrivateUseLast = 0xF8FF;
-constexpr int kKittyKeypadFirst = 57399;  // KP_0
+constexpr int kKittyKeypadFirst = 57399;                // KP_0
 constexpr char kKittyKeypadText[] = "0123456789./*-+";  // KP_0 .. KP_ADD
 constexpr int kKittyKeypadEnter = 57414;
 constexpr int kKittyKeypadEqual = 57415;
@@ -141,7 +145,8 @@ constexpr Named kKittyKeypadMoves[] = {Named::Left, Named::Right, Named::Up,  Na
 
 int kittyKeypadKey(int code, unsigned mods) {
   const int textCount = static_cast<int>(std::size(kKittyKeypadText)) - 1;
-  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + textCount) return charKey(kKittyKeypadText[code - kKittyKeypadFirst], mods);
+  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + textCount)
+    return charKey(kKittyKeypadText[code - kKittyKeypadFirst], mods);
   if (code == kKittyKeypadEnter) return namedKey(Named::Enter, mods);
   if (code == kKittyKeypadEqual) return charKey('=', mods);
   if (code == kKittyKeypadSeparator) return charKey(',', mods);
@@ -232,13 +237,13 @@ struct NumberedKey {
   Named key;
 };
 constexpr NumberedKey kTildeKeys[] = {
-    {1, Named::Home}, {2, Named::Ins},  {3, Named::Del},  {4, Named::End},  {5, Named::PgUp}, {6, Named::PgDn},
-    {7, Named::Home}, {8, Named::End},  {11, Named::F1},  {12, Named::F2},  {13, Named::F3},  {14, Named::F4},
-    {15, Named::F5},  {17, Named::F6},  {18, Named::F7},  {19, Named::F8},  {20, Named::F9},  {21, Named::F10},
-    {23, Named::F11}, {24, Named::F12},
+    {1, Named::Home}, {2, Named::Ins},  {3, Named::Del},  {4, Named::End},  {5, Named::PgUp},
+    {6, Named::PgDn}, {7, Named::Home}, {8, Named::End},  {11, Named::F1},  {12, Named::F2},
+    {13, Named::F3},  {14, Named::F4},  {15, Named::F5},  {17, Named::F6},  {18, Named::F7},
+    {19, Named::F8},  {20, Named::F9},  {21, Named::F10}, {23, Named::F11}, {24, Named::F12},
 };
 constexpr NumberedKey kVtShiftedFunctionKeys[] = {
-    {23, Named::F1}, {24, Named::F2}, {25, Named::F3}, {26, Named::F4},  {28, Named::F5},
+    {23, Named::F1}, {24, Named::F2}, {25, Named::F3}, {26, Named::F4}, {28, Named::F5},
     {29, Named::F6}, {31, Named::F7}, {32, Named::F8}, {33, Named::F9}, {34, Named::F10},
 };
 
@@ -398,9 +403,7 @@ bool KeyDecoder::pending() const { return state_ != State::Ground; }
 
 void KeyDecoder::timeout() {
   switch (state_) {
-    case State::Esc:
-      emit(key::Esc);
-      break;
+    case State::Esc: emit(key::Esc); break;
     case State::EscEsc:
       emit(key::Esc);
       emit(key::Esc);
@@ -414,8 +417,7 @@ void KeyDecoder::timeout() {
         emit(sequence_.introducer);
       }
       break;
-    default:
-      break;  // a sequence cut short: its bytes are dropped
+    default: break;  // a sequence cut short: its bytes are dropped
   }
   state_ = State::Ground;
 }

@@ -42,9 +42,7 @@ struct EscapeSequence {
   unsigned char marker = 0;        // first of < = > ? seen
   unsigned char intermediate = 0;  // first byte of 0x20..0x2F seen
 
-  int value(int param, int sub) const {
-    return param < kMaxParams && sub < kMaxSubParams ? values[param][sub] : 0;
-  }
+  int value(int param, int sub) const { return param < kMaxParams && sub < kMaxSubParams ? values[param][sub] : 0; }
 };
 
 class KeyDecoder {
@@ -71,20 +69,20 @@ class KeyDecoder {
  private:
   enum class State : std::uint8_t {
     Ground,
-    Esc,              // after ESC
-    EscEsc,           // after ESC ESC: Esc, unless a CSI or SS3 follows (then Alt+key)
-    Csi,              // parameters of ESC [
-    CsiIntermediate,  // intermediates of ESC [, up to the final byte
-    LinuxFunctionKey, // after ESC [ [: exactly one more byte
-    Ss3,              // after ESC O
-    Utf8,             // continuation bytes of a UTF-8 character
+    Esc,               // after ESC
+    EscEsc,            // after ESC ESC: Esc, unless a CSI or SS3 follows (then Alt+key)
+    Csi,               // parameters of ESC [
+    CsiIntermediate,   // intermediates of ESC [, up to the final byte
+    LinuxFunctionKey,  // after ESC [ [: exactly one more byte
+    Ss3,               // after ESC O
+    Utf8,              // continuation bytes of a UTF-8 character
   };
 
   // A UTF-8 character being read.
   struct Utf8Char {
     std::uint32_t codePoint = 0;
     int remaining = 0;
-    unsigned char low = 0x80;   // range allowed for the next byte
+    unsigned char low = 0x80;  // range allowed for the next byte
     unsigned char high = 0xBF;
     bool alt = false;
   };

@@ -200,40 +200,22 @@ void appendMove(const Move& move, Position from, int row, int col, std::string& 
     return;
   }
   switch (move.horizontal.way) {
-    case Horizontal::Stay:
-      break;
+    case Horizontal::Stay: break;
     case Horizontal::Return:
       out += '\r';
       if (col > 1) appendCsi(col - 1, 'C', out);
       break;
-    case Horizontal::Forward:
-      appendCsi(col - from.col, 'C', out);
-      break;
-    case Horizontal::Back:
-      appendCsi(from.col - col, 'D', out);
-      break;
-    case Horizontal::Backspaces:
-      out.append(static_cast<std::size_t>(from.col - col), '\b');
-      break;
-    case Horizontal::Column:
-      appendCsi(col, 'G', out);
-      break;
+    case Horizontal::Forward: appendCsi(col - from.col, 'C', out); break;
+    case Horizontal::Back: appendCsi(from.col - col, 'D', out); break;
+    case Horizontal::Backspaces: out.append(static_cast<std::size_t>(from.col - col), '\b'); break;
+    case Horizontal::Column: appendCsi(col, 'G', out); break;
   }
   switch (move.vertical.way) {
-    case Vertical::Stay:
-      break;
-    case Vertical::LineFeeds:
-      out.append(static_cast<std::size_t>(row - from.row), '\n');
-      break;
-    case Vertical::Down:
-      appendCsi(row - from.row, 'B', out);
-      break;
-    case Vertical::Up:
-      appendCsi(from.row - row, 'A', out);
-      break;
-    case Vertical::Row:
-      appendCsi(row, 'd', out);
-      break;
+    case Vertical::Stay: break;
+    case Vertical::LineFeeds: out.append(static_cast<std::size_t>(row - from.row), '\n'); break;
+    case Vertical::Down: appendCsi(row - from.row, 'B', out); break;
+    case Vertical::Up: appendCsi(from.row - row, 'A', out); break;
+    case Vertical::Row: appendCsi(row, 'd', out); break;
   }
 }
 
@@ -378,8 +360,7 @@ void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
       sameTo[i] = col;
       dirtyTo[i] = changed ? col : 0;
     }
-    const int glyph =
-        options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
+    const int glyph = options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
     for (std::size_t state = 0; state < kPenStates; ++state) {
       const int pen = penShowing(cell.attr, static_cast<int>(state));
       int best = pen < 0 ? kNoCost : glyph + costFrom(frame, plan, col + 1, pen);

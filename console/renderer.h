@@ -87,8 +87,8 @@ class Renderer {
     int start = 0;  // where sending may begin: the first changed cell, or the cursor left of it
     int first = 0;
     int last = 0;
-    std::array<PerState, kCols + 2> fromHere{};  // bytes from a glyph in this column to the span's end
-    std::array<PerState, kCols + 2> runEnd{};    // the column the glyph sent here is repeated to
+    std::array<PerState, kCols + 2> fromHere{};       // bytes from a glyph in this column to the span's end
+    std::array<PerState, kCols + 2> runEnd{};         // the column the glyph sent here is repeated to
     std::array<std::uint8_t, kCols + 2> nextDirty{};  // the first changed cell from this column on
   };
 

@@ -208,14 +208,14 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(RepeatUse repeat) {
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
   g_signals.wakeWrite = wake[1];
-  std::unique_ptr<TerminalConsole> console(new TerminalConsole(
-      original, terminalFamily(environment("TERM")), glyphModeForCodeset(localeCodeset()), repeat, wake[0]));
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(original, terminalFamily(environment("TERM")),
+                                                               glyphModeForCodeset(localeCodeset()), repeat, wake[0]));
   console->start();
   return console;
 }
 
-TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs,
-                                 RepeatUse repeat, int wakeRead)
+TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, RepeatUse repeat,
+                                 int wakeRead)
     : original_(original),
       family_(family),
       repeatUse_(repeat),
@@ -240,8 +240,8 @@ void TerminalConsole::start() {
   // The Linux console knows neither REP nor the kitty protocol: no questions.
   // Elsewhere they go out before the set-up, whose clear wipes the probe.
   const bool asks = family_ != TerminalFamily::Linux;
-  if (asks) send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") +
-                 "\x1b[?u\x1b[c");
+  if (asks)
+    send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") + "\x1b[?u\x1b[c");
   sendSetup();
   if (asks) readStartupAnswers();
   applySize();

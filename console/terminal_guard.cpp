@@ -31,7 +31,7 @@ struct GuardState {
   termios mode{};
   GuardHooks hooks;
   int signals[kGuardedSignals]{};
-  struct sigaction previous[kGuardedSignals]{};
+  struct sigaction previous[kGuardedSignals] {};
   std::size_t installed = 0;
   std::terminate_handler previousTerminate = nullptr;
 };

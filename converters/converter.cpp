@@ -51,9 +51,7 @@ std::string formatAreaLine(int board, std::string_view echoTag) {
   return writtenAreaLine(number + ' ' + std::string(echoTag));
 }
 
-std::string takeOutputName(std::string_view commandTail) {
-  return upperCaseAscii(withoutLeadingBlanks(commandTail));
-}
+std::string takeOutputName(std::string_view commandTail) { return upperCaseAscii(withoutLeadingBlanks(commandTail)); }
 
 std::string readAreaTable(const ConverterDescription& converter) {
   return readFileBlock(converter.inputName, converter.firstRecordOffset,
@@ -107,8 +105,7 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
 
 }  // namespace
 
-int runConverter(const ConverterDescription& converter, std::string_view commandTail,
-                 console::LineConsole& console) {
+int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console) {
   try {
     return convert(converter, commandTail, console);
   } catch (const std::bad_alloc&) {

@@ -62,5 +62,4 @@ std::vector<std::string> convertAreas(const ConverterDescription& converter, std
 // The whole run: checks, overwrite question, conversion and closing line.
 // Returns the exit status: 0 when the file was created, 1 when a check
 // stopped the run, a file could not be read or written, or memory ran out.
-int runConverter(const ConverterDescription& converter, std::string_view commandTail,
-                 console::LineConsole& console);
+int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console);

@@ -1,7 +1,7 @@
 // dpw: builds a first area file from the BBS program's MESSAGES.RA.
 #include "cli/command_tail.h"
-#include "console/plain_console.h"
 #include "cli/program_info.h"
+#include "console/plain_console.h"
 #include "converters/converter.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // dpx: builds a first area file from the BBS program's CONFIG.BBS.
 #include "cli/command_tail.h"
-#include "console/plain_console.h"
 #include "cli/program_info.h"
+#include "console/plain_console.h"
 #include "converters/converter.h"
 
 int main(int argc, char** argv) {

@@ -171,7 +171,7 @@ constexpr std::size_t kEndingCount = std::size(kEndingSignals);
 // nothing else. Written only while the ending signals are blocked.
 struct TemporaryFileState {
   char path[PATH_MAX]{};
-  struct sigaction previous[kEndingCount]{};
+  struct sigaction previous[kEndingCount] {};
   bool guarded[kEndingCount]{};
 };
 TemporaryFileState temporaryState;

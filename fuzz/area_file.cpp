@@ -3,13 +3,14 @@
 // the file reader, from the line parser on file lines, and from the line
 // parser on edited lines (whose node lists a file then gives in upper
 // case).
+#include "tagsmith/area_file.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_folder.h"
-#include "tagsmith/area_file.h"
 #include "files/fields.h"
+#include "fuzz/fuzz_folder.h"
 
 namespace {
 

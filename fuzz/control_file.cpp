@@ -1,11 +1,12 @@
 // The control-file model on any bytes: every field keeps its width, the
 // tables their limits, and what is saved reads back as the same model.
+#include "marlinex/control_file.h"
+
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_folder.h"
-#include "marlinex/control_file.h"
 #include "files/files.h"
+#include "fuzz/fuzz_folder.h"
 
 namespace {
 

@@ -3,14 +3,15 @@
 // holding a byte that would end or split a line, and each read back by the
 // area-file model as that board with the name's tag, as far as a tag is
 // kept.
+#include "converters/converter.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "converters/converter.h"
+#include "files/fields.h"
 #include "fuzz/fuzz_folder.h"
 #include "tagsmith/area_file.h"
-#include "files/fields.h"
 
 namespace {
 

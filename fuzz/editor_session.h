@@ -12,17 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "testing/headless_console.h"
 #include "console/keys.h"
-#include "fuzz/fuzz_folder.h"
 #include "files/files.h"
+#include "fuzz/fuzz_folder.h"
+#include "testing/headless_console.h"
 
 constexpr std::size_t kMostSessionKeys = 2000;
 constexpr std::size_t kLongestFuzzedFile = 4096;
 
 inline void emptyFuzzFolder() {
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    std::filesystem::remove_all(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
 }
 
 // Each named file is there or not, with bytes of the input.
@@ -33,9 +32,10 @@ inline void putFuzzedFiles(FuzzedDataProvider& input, std::initializer_list<cons
 
 inline std::vector<int> fuzzedKeys(FuzzedDataProvider& input) {
   using namespace key;
-  static constexpr int kActed[] = {Enter, Enter, Enter, Esc,   Up,        Down,     Down,         Left,     Right,
-                                   Home,  End,   PgUp,  PgDn,  Ins,       Del,      Backspace,    CtrlHome, CtrlEnd,
-                                   Tab,   ShiftTab, CtrlEnter, CtrlBackspace, CtrlG, CtrlA, F1, ShiftF1, Other, ' '};
+  static constexpr int kActed[] = {Enter,         Enter,     Enter,    Esc,     Up,      Down,     Down,
+                                   Left,          Right,     Home,     End,     PgUp,    PgDn,     Ins,
+                                   Del,           Backspace, CtrlHome, CtrlEnd, Tab,     ShiftTab, CtrlEnter,
+                                   CtrlBackspace, CtrlG,     CtrlA,    F1,      ShiftF1, Other,    ' '};
   constexpr int kActedCount = static_cast<int>(std::size(kActed));
   constexpr int kPrintable = 126 - 32 + 1;
   std::vector<int> keys;

@@ -33,7 +33,8 @@ inline void enterFuzzFolder() {
 }
 
 inline void putFile(const char* name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {

@@ -1,10 +1,10 @@
 // The key decoder on any bytes: the same keys whether the bytes come all
 // at once or one at a time, and nothing left pending once the Esc wait has
 // passed. The first byte picks the decoder's options.
+#include "console/key_decoder.h"
+
 #include <cstdlib>
 #include <vector>
-
-#include "console/key_decoder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_folder.h"
 #include "files/files.h"
+#include "fuzz/fuzz_folder.h"
 
 namespace {
 

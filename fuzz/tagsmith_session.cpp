@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  runFuzzedSession<Tagsmith, runTagsmith>(data, size, {"areas.cue", "areas.bbs", "other.bbs"},
-                                          [](const Tagsmith&) {});
+  runFuzzedSession<Tagsmith, runTagsmith>(data, size, {"areas.cue", "areas.bbs", "other.bbs"}, [](const Tagsmith&) {});
   return 0;
 }

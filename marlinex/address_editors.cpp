@@ -1,9 +1,9 @@
 #include "marlinex/address_editors.h"
 
+#include "files/fields.h"
 #include "marlinex/keyword_help.h"
 #include "marlinex/node_setup.h"
 #include "toolkit/dialogs.h"
-#include "files/fields.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
 
@@ -96,7 +96,7 @@ void editAkaAddress(Marlinex& program, int number) {
 void deleteAka(Marlinex& program) {
   const int count = program.controlFile.akaCount();
   const int number = pickAka(program.ui, "Aka", count);
-  const NoYesGeometry geometry{count + 6, 28, count + 8, 49, count + 7, 30, attr::Text,
+  const NoYesGeometry geometry{count + 6, 28, count + 8,  49, count + 7, 30, attr::Text,
                                count + 9, 36, count + 11, 41, count + 9, 36};
   if (confirmNoYes(program.ui, " Delete this Aka? ", geometry) != kYesAnswer) return;
   program.controlFile.akaLines.remove(number);
@@ -154,14 +154,9 @@ void editAkaList(Marlinex& program) {
         editAkaAddress(program, number);
         return;
       }
-      case kListDelete:
-        deleteAka(program);
-        break;
-      case kListHelp:
-        showKeywordHelp(program.ui, "Aka", 2);
-        break;
-      default:
-        return;
+      case kListDelete: deleteAka(program); break;
+      case kListHelp: showKeywordHelp(program.ui, "Aka", 2); break;
+      default: return;
     }
   }
 }

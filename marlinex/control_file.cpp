@@ -61,11 +61,8 @@ bool takeKeywordLine(ControlFileModel& model, std::string_view line) {
     case Keyword::Aka:
       if (!model.akaLines.full()) model.akaLines.append(fitted(line, row->width));
       return false;
-    case Keyword::Packers:
-      return true;
-    default:
-      model.*row->line = fitted(line, row->width);
-      return false;
+    case Keyword::Packers: return true;
+    default: model.*row->line = fitted(line, row->width); return false;
   }
 }
 
@@ -112,10 +109,8 @@ void saveControlFile(const ControlFileModel& model, std::string_view name) {
 
 bool isDefined(const ControlFileModel& model, Keyword keyword) {
   switch (keyword) {
-    case Keyword::Aka:
-      return !model.akaLines.empty();
-    case Keyword::Packers:
-      return !model.packerLines.empty();
+    case Keyword::Aka: return !model.akaLines.empty();
+    case Keyword::Packers: return !model.packerLines.empty();
     default: {
       const std::string& line = keywordLine(model, keyword);
       return !line.empty() && line[0] != ' ';

@@ -89,8 +89,8 @@ constexpr std::string_view kQuickbbsPathPage[] = {
 };
 
 constexpr std::span<const std::string_view> kPages[] = {
-    kNodePage,     kAkaPage,          kPointnetPage,    kPackersPage,     kDupPathPage,
-    kMailPathPage, kFilesPathPage,    kOutboundPathPage, kArchivePathPage, kQuickbbsPathPage,
+    kNodePage,     kAkaPage,       kPointnetPage,     kPackersPage,     kDupPathPage,
+    kMailPathPage, kFilesPathPage, kOutboundPathPage, kArchivePathPage, kQuickbbsPathPage,
 };
 
 }  // namespace

@@ -1,17 +1,17 @@
 #include "marlinex/marlinex.h"
 
+#include "files/files.h"
 #include "marlinex/node_setup.h"
 #include "marlinex/overview.h"
 #include "toolkit/editor_main.h"
-#include "files/files.h"
 
 namespace {
 
 enum MainMenuItem { EditFile = 1, AddFile, DeleteFile, EditNodeNumber, Quit };
 
 constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add a control file    ",
-                                              " Delete a control file ", " Edit node number      ",
-                                              " Quit Marlinex         "};
+                                               " Delete a control file ", " Edit node number      ",
+                                               " Quit Marlinex         "};
 
 // Only a missing cue file is created. One that exists is read first, so
 // that one which cannot be read stops the program before anything is
@@ -54,21 +54,11 @@ void runMarlinex(Marlinex& program) {
   startUp(program);
   for (;;) {
     switch (runMainMenu(program.ui, kMarlinexMainMenu)) {
-      case EditFile:
-        editControlFile(program);
-        break;
-      case AddFile:
-        addCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue);
-        break;
-      case DeleteFile:
-        deleteCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue);
-        break;
-      case EditNodeNumber:
-        editNodeNumber(program);
-        break;
-      case Quit:
-        sayFarewell(program.ui, "Thanks for using Marlinex");
-        return;
+      case EditFile: editControlFile(program); break;
+      case AddFile: addCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue); break;
+      case DeleteFile: deleteCatalogueNames(program.ui, program.catalogue, kControlFileCatalogue); break;
+      case EditNodeNumber: editNodeNumber(program); break;
+      case Quit: sayFarewell(program.ui, "Thanks for using Marlinex"); return;
     }
   }
 }

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "toolkit/dialogs.h"
 #include "files/fields.h"
 #include "files/files.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/line_editor.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <iterator>
 #include <optional>
 
+#include "files/fields.h"
 #include "marlinex/address_editors.h"
 #include "marlinex/packers_editor.h"
 #include "marlinex/path_editor.h"
 #include "marlinex/pointnet_editor.h"
 #include "toolkit/dialogs.h"
-#include "files/fields.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kPackerCharacters =
-    " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ/-";
+constexpr std::string_view kPackerCharacters = " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ/-";
 // The list box of the very first line reaches further down than the usual one.
 constexpr int kFirstLineListBottom = 22;
 
@@ -60,9 +59,7 @@ void editPackers(Marlinex& program) {
   for (;;) {
     drawPackersScreen(program);
     switch (chooseActingListCommand(program.ui, attr::Backdrop, lines.count(), kMaxPackerLines)) {
-      case kListAdd:
-        addPackerLine(program);
-        break;
+      case kListAdd: addPackerLine(program); break;
       case kListEdit:
         if (const int slot = pickPackerLine(program); slot <= lines.count()) editPackerLine(program, slot);
         break;
@@ -70,11 +67,8 @@ void editPackers(Marlinex& program) {
         if (const int slot = pickPackerLine(program); slot <= lines.count() && confirmDeleteLine(program.ui))
           deletePackerLine(program, slot);
         break;
-      case kListHelp:
-        showKeywordHelp(program.ui, "Packers/EndPackers", 4);
-        break;
-      default:
-        return;
+      case kListHelp: showKeywordHelp(program.ui, "Packers/EndPackers", 4); break;
+      default: return;
     }
   }
 }

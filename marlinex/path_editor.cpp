@@ -4,8 +4,8 @@
 #include <cassert>
 #include <iterator>
 
-#include "marlinex/keyword_help.h"
 #include "files/fields.h"
+#include "marlinex/keyword_help.h"
 #include "toolkit/line_editor.h"
 
 namespace {
@@ -21,17 +21,16 @@ struct PathKeyword {
 };
 
 constexpr PathKeyword kPathKeywords[] = {
-    {Keyword::DupPath, "DupPath", 7, 42, 5},           {Keyword::MailPath, "MailPath", 8, 41, 6},
-    {Keyword::FilesPath, "FilesPath", 9, 40, 7},       {Keyword::OutboundPath, "OutboundPath", 12, 37, 8},
-    {Keyword::ArchivePath, "ArchivePath", 11, 38, 9},  {Keyword::QuickbbsPath, "QuickBBSPath", 12, 37, 10},
+    {Keyword::DupPath, "DupPath", 7, 42, 5},          {Keyword::MailPath, "MailPath", 8, 41, 6},
+    {Keyword::FilesPath, "FilesPath", 9, 40, 7},      {Keyword::OutboundPath, "OutboundPath", 12, 37, 8},
+    {Keyword::ArchivePath, "ArchivePath", 11, 38, 9}, {Keyword::QuickbbsPath, "QuickBBSPath", 12, 37, 10},
 };
 
 static_assert(std::ranges::all_of(kPathKeywords, [](const PathKeyword& path) {
   return path.title.size() == path.keywordLength && path.keywordLength + 1 + path.fieldWidth == kPathLineWidth;
 }));
 
-constexpr std::string_view kPathCharacters =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ:\\";
+constexpr std::string_view kPathCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ:\\";
 // Esc keeps the operator in the field; a blank edit is dropped.
 constexpr FieldPolicy kPathPolicy{OnEsc::EditAgain, OnBlank::Drop};
 constexpr int kPathRow = 5;
@@ -78,11 +77,8 @@ void editPathKeyword(Marlinex& program, Keyword keyword) {
         if (editField(program.ui, {kPathCharacters, kPathRow, kPathColumn}, copy, kPathPolicy)) value = copy;
         break;
       }
-      case PathHelp:
-        showKeywordHelp(program.ui, path.title, path.helpPage);
-        break;
-      case Abort:
-        return;
+      case PathHelp: showKeywordHelp(program.ui, path.title, path.helpPage); break;
+      case Abort: return;
       case Ok:
         setKeywordLine(program.controlFile, keyword, upperCaseAscii(path.title) + " " + upperCaseAscii(value));
         return;

@@ -1,7 +1,7 @@
 #include "marlinex/pointnet_editor.h"
 
-#include "marlinex/keyword_help.h"
 #include "files/fields.h"
+#include "marlinex/keyword_help.h"
 #include "toolkit/line_editor.h"
 
 namespace {
@@ -53,16 +53,12 @@ void editPointnet(Marlinex& program) {
     for (bool startOver = false; !startOver;) {
       drawPointnetScreen(program);
       switch (chooseFromMenu(program.ui, 4, 7, 1)) {
-        case EditNumber:
-          startOver = !editNumber(program);
-          break;
+        case EditNumber: startOver = !editNumber(program); break;
         case PointnetHelp:
           showKeywordHelp(program.ui, "PointNet", 3);
           startOver = true;
           break;
-        case Abort:
-          line = restoreCopy;
-          return;
+        case Abort: line = restoreCopy; return;
         case Ok: {
           const std::string shown = shownValue(program.controlFile);
           if (!shown.empty() && shown[0] != ' ')

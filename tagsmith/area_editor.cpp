@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "tagsmith/area_help.h"
 #include "files/files.h"
+#include "tagsmith/area_help.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
 
@@ -76,20 +76,13 @@ void runListScreen(Tagsmith& program) {
   for (;;) {
     drawListScreen(program);
     switch (chooseActingListCommand(program.ui, attr::Text, program.areas.count(), AreaList::kCapacity)) {
-      case kListAdd:
-        addLine(program);
-        break;
+      case kListAdd: addLine(program); break;
       case kListEdit:
         if (const std::optional<int> line = pickLine(program)) editAreaLine(program, *line, "Edit a line");
         break;
-      case kListDelete:
-        deleteLine(program);
-        break;
-      case kListHelp:
-        showAreaHelp(program.ui, kListTitle);
-        break;
-      case kListDone:
-        return;
+      case kListDelete: deleteLine(program); break;
+      case kListHelp: showAreaHelp(program.ui, kListTitle); break;
+      case kListDone: return;
     }
   }
 }
@@ -115,12 +108,8 @@ void runFileMenu(Tagsmith& program) {
   for (;;) {
     drawFileMenu(program);
     switch (chooseFromMenu(program.ui, 3, 4, 9)) {
-      case EditAreas:
-        runListScreen(program);
-        break;
-      case SaveFile:
-        saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); });
-        return;
+      case EditAreas: runListScreen(program); break;
+      case SaveFile: saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); }); return;
       case Abort:
         if (confirmAbort(program.ui)) return;
         break;

@@ -1,15 +1,15 @@
 #include "tagsmith/tagsmith.h"
 
+#include "files/files.h"
 #include "tagsmith/area_editor.h"
 #include "toolkit/editor_main.h"
-#include "files/files.h"
 
 namespace {
 
 enum MainMenuItem { EditFile = 1, AddFile, DeleteFile, Quit };
 
 constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add a control file    ",
-                                              " Delete a control file ", " Quit Tagsmith         "};
+                                               " Delete a control file ", " Quit Tagsmith         "};
 constexpr MainMenuLayout kMainMenu{" Tagsmith 1.1 ", "Echomail area-file editor", 11, kMainMenuItems};
 
 // Only a missing catalogue is created; one that is there but cannot be
@@ -29,15 +29,9 @@ void runTagsmith(Tagsmith& program) {
       case EditFile:
         editAreaFile(program, pickCatalogueEntry(program.ui, program.catalogue, kAreaFileCatalogue));
         break;
-      case AddFile:
-        addCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue);
-        break;
-      case DeleteFile:
-        deleteCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue);
-        break;
-      case Quit:
-        sayFarewell(program.ui, "Thanks for using Tagsmith");
-        return;
+      case AddFile: addCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue); break;
+      case DeleteFile: deleteCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue); break;
+      case Quit: sayFarewell(program.ui, "Thanks for using Tagsmith"); return;
     }
   }
 }

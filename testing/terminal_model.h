@@ -45,8 +45,7 @@ class TerminalModel {
     bool operator==(const Glyph&) const = default;
   };
 
-  explicit TerminalModel(Options options)
-      : options_(options), cells_(static_cast<std::size_t>(options.rows * kCols)) {}
+  explicit TerminalModel(Options options) : options_(options), cells_(static_cast<std::size_t>(options.rows * kCols)) {}
   explicit TerminalModel(int rows = kRows) : TerminalModel(Options{rows}) {}
 
   // Takes bytes as the terminal receives them; a sequence or a character
@@ -255,21 +254,11 @@ class TerminalModel {
 
   void plain(char final, const std::vector<int>& params) {
     switch (final) {
-      case 'H':
-        moveTo(param(params, 0, 1), param(params, 1, 1));
-        break;
-      case 'd':
-        moveTo(param(params, 0, 1), col_);
-        break;
-      case 'G':
-        moveTo(row_, param(params, 0, 1));
-        break;
-      case 'A':
-        moveTo(row_ - param(params, 0, 1), col_);
-        break;
-      case 'B':
-        moveTo(row_ + param(params, 0, 1), col_);
-        break;
+      case 'H': moveTo(param(params, 0, 1), param(params, 1, 1)); break;
+      case 'd': moveTo(param(params, 0, 1), col_); break;
+      case 'G': moveTo(row_, param(params, 0, 1)); break;
+      case 'A': moveTo(row_ - param(params, 0, 1), col_); break;
+      case 'B': moveTo(row_ + param(params, 0, 1), col_); break;
       case 'C':
         if (pastEnd_) fail("CUF from an unknown column");
         moveTo(row_, col_ + param(params, 0, 1));
@@ -278,12 +267,8 @@ class TerminalModel {
         if (pastEnd_) fail("CUB from an unknown column");
         moveTo(row_, col_ - param(params, 0, 1));
         break;
-      case 'b':
-        repeat(param(params, 0, 1));
-        break;
-      case 'm':
-        sgr(params);
-        break;
+      case 'b': repeat(param(params, 0, 1)); break;
+      case 'm': sgr(params); break;
       case 'J':
         if (strict() || param(params, 0, 0) != 2) {
           fail("CSI J");
@@ -306,8 +291,7 @@ class TerminalModel {
           answer("\x1b[?62;22c");
         }
         break;
-      default:
-        fail(std::string("CSI ") + final);
+      default: fail(std::string("CSI ") + final);
     }
   }
 

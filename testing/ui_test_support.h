@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "testing/headless_console.h"
-#include "toolkit/menu.h"
 #include "testing/picture.h"
+#include "toolkit/menu.h"
 
 struct HeadlessUi {
   explicit HeadlessUi(std::vector<int> keys = {}) : console(std::move(keys)), ui(console) {}

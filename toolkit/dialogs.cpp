@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kFileNameCharacters =
-    "abcdefghijklmnopqrstuvwxyz .0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kFileNameCharacters = "abcdefghijklmnopqrstuvwxyz .0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 char entryLetter(int entry) { return static_cast<char>(64 + entry); }
 

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr std::array<int, 51> kExitKeys = [] {
-  std::array<int, 51> keys{key::Esc,   key::Enter, key::CtrlEnter, key::Tab,   key::ShiftTab, key::Up,
-                           key::Down,  key::PgUp,  key::PgDn,      key::CtrlG, key::CtrlA};
+  std::array<int, 51> keys{key::Esc,  key::Enter, key::CtrlEnter, key::Tab,   key::ShiftTab, key::Up,
+                           key::Down, key::PgUp,  key::PgDn,      key::CtrlG, key::CtrlA};
   for (int n = 1; n <= 10; ++n) {
     keys[static_cast<std::size_t>(10 + n)] = key::fn(n);
     keys[static_cast<std::size_t>(20 + n)] = key::shiftFn(n);
@@ -117,9 +117,7 @@ bool applyEditingKey(Ui& ui, Field& field, int key) {
       else
         ++field.index;
       return true;
-    case key::Home:
-      field.index = 0;
-      return true;
+    case key::Home: field.index = 0; return true;
     case key::End:
       field.index = end;
       while (field.index > 0 && field.at(field.index - 1) == ' ') --field.index;
@@ -137,8 +135,7 @@ bool applyEditingKey(Ui& ui, Field& field, int key) {
       blank(field, 0, std::min(field.index + 1, end));
       redraw(ui, field);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -173,8 +170,8 @@ int activeExitKeys(int exitCount) { return exitCount >= 1 ? exitCount + 1 : stat
 
 }  // namespace
 
-int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_view mask, int row, int col,
-             int attr, int /*page*/, int exitCount) {
+int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_view mask, int row, int col, int attr,
+             int /*page*/, int exitCount) {
   Field field{value, {}, swapHalves(attr), activeExitKeys(exitCount)};
   const int maskLength = static_cast<int>(mask.size());
   for (int k = 0; k < maskLength; ++k) {

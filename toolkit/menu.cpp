@@ -88,8 +88,8 @@ int readKey(Ui& ui) {
 
 void soundBell(Ui& ui) { ui.console.bell(); }
 
-int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int col, int normalAttr,
-            int hotAttr, int barAttr, int /*page*/) {
+int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int col, int normalAttr, int hotAttr,
+            int barAttr, int /*page*/) {
   Menu menu{items,
             count,
             row,
@@ -117,18 +117,11 @@ int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int 
     const int key = readKey(ui);
     drawItem(screen, menu, current, false);
     switch (key) {
-      case key::Esc:
-        return kMenuEsc;
-      case key::Left:
-        return kMenuLeft;
-      case key::Right:
-        return kMenuRight;
-      case key::Up:
-        current = current == 0 ? last : current - 1;
-        break;
-      case key::Down:
-        current = current == last ? 0 : current + 1;
-        break;
+      case key::Esc: return kMenuEsc;
+      case key::Left: return kMenuLeft;
+      case key::Right: return kMenuRight;
+      case key::Up: current = current == 0 ? last : current - 1; break;
+      case key::Down: current = current == last ? 0 : current + 1; break;
       case key::Home:
         if (current == 0)
           soundBell(ui);
@@ -141,9 +134,7 @@ int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int 
         else
           current = last;
         break;
-      case key::Enter:
-        result = current + 1;
-        break;
+      case key::Enter: result = current + 1; break;
       default:
         if (int match = itemForKey(menu, key); match >= 0) {
           current = match;

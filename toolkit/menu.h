@@ -38,8 +38,8 @@ void soundBell(Ui& ui);
 // Runs a menu over items[0 .. count-1] framed at (row, col). Returns the
 // chosen item from 1, or kMenuEsc, kMenuLeft or kMenuRight. A hotAttr of 0
 // turns first-character selection off.
-int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int col, int normalAttr,
-            int hotAttr, int barAttr, int page);
+int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int col, int normalAttr, int hotAttr,
+            int barAttr, int page);
 
 // runMenu over the shared items in the standard colours with the given
 // first-character colour, run again until an item is chosen.

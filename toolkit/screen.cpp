@@ -12,19 +12,14 @@ struct FrameChars {
 FrameChars frameChars(int style) {
   switch (style) {
     case 1:
-    case 5:
-      return {218, 196, 191, 179, 192, 217};
+    case 5: return {218, 196, 191, 179, 192, 217};
     case 2:
-    case 6:
-      return {201, 205, 187, 186, 200, 188};
+    case 6: return {201, 205, 187, 186, 200, 188};
     case 3:
-    case 7:
-      return {214, 196, 183, 186, 211, 189};
+    case 7: return {214, 196, 183, 186, 211, 189};
     case 4:
-    case 8:
-      return {213, 205, 184, 179, 212, 190};
-    default:
-      return {32, 32, 32, 32, 32, 32};
+    case 8: return {213, 205, 184, 179, 212, 190};
+    default: return {32, 32, 32, 32, 32, 32};
   }
 }
 
@@ -63,9 +58,7 @@ int halfRoundedToEven(int twice) {
 
 int titleColumn(int length) { return halfRoundedToEven(kScreenCols - length); }
 
-void setTextColor(Screen& screen, int fg, int bg) {
-  screen.textAttr = static_cast<std::uint8_t>(colorAttr(fg, bg));
-}
+void setTextColor(Screen& screen, int fg, int bg) { screen.textAttr = static_cast<std::uint8_t>(colorAttr(fg, bg)); }
 
 void clearScreen(Screen& screen) {
   screen.frame.cells.fill(console::Cell{' ', screen.textAttr});
@@ -111,8 +104,8 @@ void setAttribute(Screen& screen, int row, int col, std::uint8_t attribute) {
   if (onScreen(row, col)) screen.frame.at(row, col).attr = attribute;
 }
 
-void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute,
-             int shadowAttr, int /*page*/) {
+void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute, int shadowAttr,
+             int /*page*/) {
   const FrameChars chars = frameChars(style);
   const auto shadow = static_cast<std::uint8_t>(shadowAttr & 0xF8);
   const auto boxAttr = static_cast<std::uint8_t>(attribute);

@@ -58,8 +58,8 @@ void writeAt(Screen& screen, int row, int col, std::string_view text, std::uint8
 void putCell(Screen& screen, int row, int col, std::uint8_t ch, std::uint8_t attribute);
 void setAttribute(Screen& screen, int row, int col, std::uint8_t attribute);
 
-void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute,
-             int shadowAttr, int page);
+void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute, int shadowAttr,
+             int page);
 void fillBackground(Screen& screen);
 // The three-row title box centred on the top rows, with the title in it,
 // drawn over what the screen holds.

@@ -140,8 +140,8 @@ TEST(KeyDecoderFamilies, KittyKeyboardProtocol) {
       {CSI + "99;5u" + CSI + "97;6u", {3, key::CtrlA}},
       {CSI + "97;69u", {key::CtrlA}},  // Ctrl with Caps Lock
       {CSI + "97;3u" + CSI + "13;3u", {-30, key::AltEnter}},
-      {CSI + "97:65;2u", {'A'}},  // shifted key reported
-      {CSI + "99;5:1u", {3}},     // explicit press
+      {CSI + "97:65;2u", {'A'}},                                 // shifted key reported
+      {CSI + "99;5:1u", {3}},                                    // explicit press
       {CSI + "99;5:3u" + CSI + "99;5:2u" + CSI + "1;1:3A", {}},  // release, repeat
       {CSI + "57399u" + CSI + "57413u" + CSI + "57414u" + CSI + "57417;5u", {'0', '+', key::Enter, key::CtrlLeft}},
       {CSI + "57376u" + CSI + "57441u", {}},  // F13, left Shift: not on the PC keyboard
@@ -180,7 +180,8 @@ TEST(KeyDecoderFamilies, Rxvt) {
       {CSI + "11~" + CSI + "12~" + CSI + "13~" + CSI + "14~", {key::fn(1), key::fn(2), key::fn(3), key::fn(4)}},
       {CSI + "7^" + CSI + "8^", {key::CtrlHome, key::CtrlEnd}},
       {CSI + "7$a", {key::Home, 'a'}},  // $ ends the sequence
-      {CSI + "11^" + CSI + "15^" + CSI + "3^" + CSI + "5^", {key::ctrlFn(1), key::ctrlFn(5), key::CtrlDel, key::CtrlPgUp}},
+      {CSI + "11^" + CSI + "15^" + CSI + "3^" + CSI + "5^",
+       {key::ctrlFn(1), key::ctrlFn(5), key::CtrlDel, key::CtrlPgUp}},
       {CSI + "2@" + CSI + "23$", {key::CtrlIns, key::ShiftF11}},
       {CSI + "a" + CSI + "d", {key::Up, key::Left}},
       {SS3 + "a" + SS3 + "b" + SS3 + "c" + SS3 + "d", {key::CtrlUp, key::CtrlDown, key::CtrlRight, key::CtrlLeft}},
@@ -200,7 +201,8 @@ TEST(KeyDecoderFamilies, KeypadApplicationMode) {
       {ESC + SS3 + "M" + ESC + SS3 + "q", {key::AltEnter, -120}},
       {CSI + "3~" + CSI + "2~" + CSI + "1;5F" + CSI + "1~" + CSI + "4~",
        {key::Del, key::Ins, key::CtrlEnd, key::Home, key::End}},  // st's editing keys
-      {SS3 + "H" + SS3 + "F" + CSI + "5~" + CSI + "6~" + CSI + "E", {key::Home, key::End, key::PgUp, key::PgDn}},  // xterm, NumLock off
+      {SS3 + "H" + SS3 + "F" + CSI + "5~" + CSI + "6~" + CSI + "E",
+       {key::Home, key::End, key::PgUp, key::PgDn}},  // xterm, NumLock off
   });
 }
 
@@ -236,7 +238,8 @@ TEST(KeyDecoderFamilies, Tmux) {
       {CSI + "1~" + CSI + "4~" + SS3 + "P", {key::Home, key::End, key::fn(1)}},
       {CSI + "1;2P" + CSI + "1;5P" + CSI + "1;3P" + CSI + "15;5~",
        {key::shiftFn(1), key::ctrlFn(1), key::altFn(1), key::ctrlFn(5)}},
-      {CSI + "Z" + CSI + "1;5H" + CSI + "1;5F" + CSI + "1;5D", {key::ShiftTab, key::CtrlHome, key::CtrlEnd, key::CtrlLeft}},
+      {CSI + "Z" + CSI + "1;5H" + CSI + "1;5F" + CSI + "1;5D",
+       {key::ShiftTab, key::CtrlHome, key::CtrlEnd, key::CtrlLeft}},
       {CSI + "1;2A" + CSI + "1;3D" + CSI + "5;5~" + CSI + "3;2~", {key::Up, key::AltLeft, key::CtrlPgUp, key::Del}},
       {"\x7f\x08" + ESC + "\x7f" + "\r\n" + ESC + "a", {8, 127, key::AltBackspace, 13, 10, -30}},
       {CSI + "127;5u" + CSI + "13;5u" + CSI + "13;2u" + CSI + "9;5u" + CSI + "9;2u",
@@ -257,7 +260,8 @@ TEST(KeyDecoderEsc, FollowedAtOnceByAnotherKeyIsAlt) {
   expectDecodes({
       {ESC + "a" + ESC + "A" + ESC + "z", {-30, -30, -44}},
       {ESC + "1" + ESC + "0" + ESC + "=" + ESC + ",", {-120, -129, -131, -51}},
-      {ESC + "\x01" + ESC + "\r" + ESC + "\x7f" + ESC + "\x08", {-30, key::AltEnter, key::AltBackspace, key::AltBackspace}},
+      {ESC + "\x01" + ESC + "\r" + ESC + "\x7f" + ESC + "\x08",
+       {-30, key::AltEnter, key::AltBackspace, key::AltBackspace}},
       {ESC + ESC + "a", {key::Esc, -30}},
       {ESC + ESC + ESC + "a", {key::Esc, key::Esc, -30}},
       {ESC + CSI + "1;5H" + ESC + CSI + "15~", {key::AltHome, key::altFn(5)}},
@@ -281,8 +285,8 @@ TEST(KeyDecoderEsc, TimeoutResolvesWhatIsHeld) {
       {CSI, {key::Esc, '['}},
       {SS3, {key::Esc, 'O'}},
       {ESC + CSI, {key::Esc, key::Esc, '['}},
-      {CSI + "1;", {}},            // cut short
-      {"\xe2\x94", {}},            // partial UTF-8
+      {CSI + "1;", {}},  // cut short
+      {"\xe2\x94", {}},  // partial UTF-8
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(printable(c.bytes));
@@ -310,21 +314,21 @@ TEST(KeyDecoderEsc, EscThenSlowlyTypedBracket) {
 
 TEST(KeyDecoderUnknown, SwallowedWholeBetweenKeys) {
   const std::vector<std::string> unknown = {
-      CSI + "99x",                     // unknown final
-      CSI + "?25h",                    // private parameters
-      CSI + ">1;10;0c",                // secondary device attributes
-      CSI + "12;40R",                  // cursor position report
-      CSI + "?2004;1$y",               // DECRPM
-      CSI + "4;2$y",                   // DECRPM, ANSI mode
-      CSI + "0 q",                     // intermediate
-      CSI + "1;2;3;4;5;6;7;8;9;10m",   // more parameters than are kept
-      CSI + "200~",                    // bracketed paste start
-      CSI + "[Z",                      // Linux form with no key
-      CSI + "E" + CSI + "G",           // keypad 5
-      CSI + "29~",                     // kitty Menu
+      CSI + "99x",                    // unknown final
+      CSI + "?25h",                   // private parameters
+      CSI + ">1;10;0c",               // secondary device attributes
+      CSI + "12;40R",                 // cursor position report
+      CSI + "?2004;1$y",              // DECRPM
+      CSI + "4;2$y",                  // DECRPM, ANSI mode
+      CSI + "0 q",                    // intermediate
+      CSI + "1;2;3;4;5;6;7;8;9;10m",  // more parameters than are kept
+      CSI + "200~",                   // bracketed paste start
+      CSI + "[Z",                     // Linux form with no key
+      CSI + "E" + CSI + "G",          // keypad 5
+      CSI + "29~",                    // kitty Menu
       CSI + "3;2;1~",
       SS3 + "z",
-      "\x80\xbf\xc0\xaf\xed\xa0\x80\xf5\xff",   // invalid UTF-8
+      "\x80\xbf\xc0\xaf\xed\xa0\x80\xf5\xff",  // invalid UTF-8
   };
   std::vector<Case> cases;
   for (const std::string& u : unknown) cases.push_back({"a" + u + "b", {'a', 'b'}});
@@ -334,7 +338,7 @@ TEST(KeyDecoderUnknown, SwallowedWholeBetweenKeys) {
 TEST(KeyDecoderUnknown, BrokenSequenceGivesWayToTheNext) {
   expectDecodes({
       {CSI + "1" + CSI + "A", {key::Up}},
-      {"\xc3" + std::string("a"), {'a'}},      // broken UTF-8 keeps the byte that broke it
+      {"\xc3" + std::string("a"), {'a'}},  // broken UTF-8 keeps the byte that broke it
       {CSI + "1\r", {key::Enter}},
   });
 }
@@ -366,10 +370,10 @@ TEST(KeyDecoderReplies, SwallowedAndFlagged) {
 TEST(KeyDecoderText, Utf8CharacterIsOneKey) {
   expectDecodes({
       {"\xc3\xa9\xc3\xbc\xc3\x87", {130, 129, 128}},  // é ü Ç
-      {"\xe2\x94\x80\xe2\x96\x88", {196, 219}},        // ─ █
-      {"\xc2\xa0\xc3\x9f", {255, 225}},                // no-break space, ß
-      {"\xe2\x82\xac", {key::Other}},                  // €
-      {"\xf0\x9f\x98\x80z", {key::Other, 'z'}},        // 4-byte emoji
+      {"\xe2\x94\x80\xe2\x96\x88", {196, 219}},       // ─ █
+      {"\xc2\xa0\xc3\x9f", {255, 225}},               // no-break space, ß
+      {"\xe2\x82\xac", {key::Other}},                 // €
+      {"\xf0\x9f\x98\x80z", {key::Other, 'z'}},       // 4-byte emoji
   });
 }
 

@@ -42,9 +42,7 @@ void mutate(Frame& frame, std::mt19937& random) {
       for (int col = pick(1, 20); col <= kCols; col += pick(1, 6)) frame.at(row, col).ch = byte();
       break;
     }
-    case 4:
-      frame.cursorShape = static_cast<CursorShape>(pick(0, 2));
-      break;
+    case 4: frame.cursorShape = static_cast<CursorShape>(pick(0, 2)); break;
     case 5: {  // a run of one cell, as backdrops, frames and bars are
       const int row = pick(1, kRows);
       const int from = pick(1, kCols);
@@ -52,8 +50,7 @@ void mutate(Frame& frame, std::mt19937& random) {
       for (int col = from; col <= std::min(kCols, from + pick(1, 80)); ++col) frame.at(row, col) = cell;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   frame.cursorRow = pick(1, kRows);
   frame.cursorCol = pick(1, kCols);
@@ -192,11 +189,11 @@ struct MoveCase {
 
 TEST(RendererCost, CursorMovesAreTheShortest) {
   const MoveCase cases[] = {
-      {5, 10, 4, 10, "\x1b[A"},        {5, 10, 6, 10, "\n"},        {5, 10, 8, 10, "\n\n\n"},
-      {5, 10, 12, 10, "\x1b[7B"},      {5, 10, 1, 10, "\x1b[d"},    {5, 10, 25, 10, "\x1b[25d"},
-      {5, 10, 5, 8, "\b\b"},           {5, 10, 5, 4, "\x1b[4G"},    {5, 10, 5, 16, "\x1b[6C"},
-      {5, 10, 5, 1, "\r"},             {5, 10, 6, 1, "\r\n"},       {5, 10, 1, 1, "\x1b[H"},
-      {5, 10, 1, 20, "\x1b[;20H"},     {5, 10, 20, 70, "\x1b[20;70H"}, {5, 10, 7, 1, "\r\n\n"},
+      {5, 10, 4, 10, "\x1b[A"},    {5, 10, 6, 10, "\n"},           {5, 10, 8, 10, "\n\n\n"},
+      {5, 10, 12, 10, "\x1b[7B"},  {5, 10, 1, 10, "\x1b[d"},       {5, 10, 25, 10, "\x1b[25d"},
+      {5, 10, 5, 8, "\b\b"},       {5, 10, 5, 4, "\x1b[4G"},       {5, 10, 5, 16, "\x1b[6C"},
+      {5, 10, 5, 1, "\r"},         {5, 10, 6, 1, "\r\n"},          {5, 10, 1, 1, "\x1b[H"},
+      {5, 10, 1, 20, "\x1b[;20H"}, {5, 10, 20, 70, "\x1b[20;70H"}, {5, 10, 7, 1, "\r\n\n"},
   };
   for (const MoveCase& c : cases) {
     Renderer renderer;
@@ -286,10 +283,9 @@ TEST(Cp437, EveryCodeIsOnePrintableGlyph) {
 
 TEST(Cp437, KnownGlyphs) {
   const std::pair<std::uint8_t, char32_t> cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x1F, U'\u25BC'}, {0x41, U'A'},      {0x7F, U'\u2302'},
-      {0x82, U'\u00E9'}, {0xB0, U'\u2591'}, {0xB2, U'\u2593'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'},
-      {0xC9, U'\u2554'}, {0xDA, U'\u250C'}, {0xD9, U'\u2518'}, {0xDC, U'\u2584'}, {0xE1, U'\u00DF'},
-      {0xFF, U'\u00A0'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x1F, U'\u25BC'}, {0x41, U'A'},      {0x7F, U'\u2302'}, {0x82, U'\u00E9'},
+      {0xB0, U'\u2591'}, {0xB2, U'\u2593'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'}, {0xDA, U'\u250C'},
+      {0xD9, U'\u2518'}, {0xDC, U'\u2584'}, {0xE1, U'\u00DF'}, {0xFF, U'\u00A0'},
   };
   for (const auto& [code, cp] : cases) EXPECT_EQ(cp437CodePoint(code), cp) << int{code};
 }

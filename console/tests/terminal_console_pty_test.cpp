@@ -2,13 +2,12 @@
 // on the other side: the start-up probe for REP, frames only when the
 // program waits, the tty settings, one clear.
 
-#include "console/terminal_console.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/keys.h"
+#include "console/terminal_console.h"
 #include "testing/pty_terminal.h"
 
 namespace console {
@@ -113,8 +112,10 @@ struct KeypadCase {
 // st sends Del, Ins and Ctrl-End as themselves only in keypad application
 // mode; the Linux console would send its keypad's operators as F keys.
 TEST(TerminalConsoleTty, KeypadApplicationModeIsAskedForAndGivenBackOnEveryWayOut) {
-  const KeypadCase cases[] = {{"xterm-256color", 0, true},      {"xterm-256color", SIGTERM, true},
-                              {"st-256color", SIGHUP, true},    {"xterm-256color", SIGSEGV, true},
+  const KeypadCase cases[] = {{"xterm-256color", 0, true},
+                              {"xterm-256color", SIGTERM, true},
+                              {"st-256color", SIGHUP, true},
+                              {"xterm-256color", SIGSEGV, true},
                               {"linux", 0, false}};
   for (const KeypadCase& c : cases) {
     PtyTerminal pty(terminal(Repeat::Ignored), waitForKey, {{"TERM", c.term}, {"LC_ALL", "C.UTF-8"}});

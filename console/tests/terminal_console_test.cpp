@@ -24,8 +24,8 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(TooSmallNotice, WrapsToTheWidth) {
-  EXPECT_EQ(tooSmallNotice(79, 25), (std::vector<std::string>{
-                                        "Terminal too small: needs 80x23, has 79x25 (Ctrl-C quits without saving)"}));
+  EXPECT_EQ(tooSmallNotice(79, 25),
+            (std::vector<std::string>{"Terminal too small: needs 80x23, has 79x25 (Ctrl-C quits without saving)"}));
   EXPECT_EQ(tooSmallNotice(70, 20), (std::vector<std::string>{
                                         "Terminal too small: needs 80x23, has 70x20 (Ctrl-C quits without",
                                         "saving)",

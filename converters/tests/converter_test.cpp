@@ -11,8 +11,8 @@
 
 #include "cli/command_tail.h"
 #include "console/keys.h"
-#include "tagsmith/area_file.h"
 #include "files/fields.h"
+#include "tagsmith/area_file.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -142,8 +142,8 @@ TEST(ConvertAreas, MessagesRaGivesOneLinePerNamedBoardInOrder) {
   putName(file, kMessagesRaConverter, 100, 200, std::string(40, 'L') + "SPILL");
   putName(file, kMessagesRaConverter, 150, "A name longer than twenty");
   EXPECT_EQ(convertFile(kMessagesRaConverter, file),
-            (std::vector<std::string>{"  1 WIZARD", "  9 Nine_lives_", " 10 Caf\x82_\xff", "100 " + std::string(40, 'L'),
-                                      "150 A_name_longer_than_twenty", "200 NETMAIL"}));
+            (std::vector<std::string>{"  1 WIZARD", "  9 Nine_lives_", " 10 Caf\x82_\xff",
+                                      "100 " + std::string(40, 'L'), "150 A_name_longer_than_twenty", "200 NETMAIL"}));
 }
 
 TEST(ConvertAreas, ShortOrEmptyMessagesRaEndsItsLastName) {
@@ -342,7 +342,10 @@ TEST_F(ConverterRun, EveryAreaWrittenReadsBackWithItsMendedTag) {
       {2, "line\r\nbreak", "line__break"},
       {3, "cr\ronly", "cr_only"},
       {4, "lf\nonly", "lf_only"},
-      {5, "end\x1a" "of file", "end_of_file"},
+      {5,
+       "end\x1a"
+       "of file",
+       "end_of_file"},
       {6, std::string("nul\0inside", 10), "nul_inside"},
       {7, "\x1b[31mred\x7f", "_[31mred_"},
       {8, "Caf\x82 \x80\xb3\xff", "Caf\x82_\x80\xb3\xff"},

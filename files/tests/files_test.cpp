@@ -1,10 +1,8 @@
 #include "files/files.h"
 
-#include "testing/temp_folder.h"
-
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +67,7 @@ TEST_F(FilesTest, LinesEndAtCrLfLfOrCrAndCtrlZEndsTheFile) {
     std::string bytes;
     std::vector<std::string> lines;
   };
+  // clang-format off
   const Case cases[] = {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb\n", {"a", "b"}},
@@ -78,6 +79,7 @@ TEST_F(FilesTest, LinesEndAtCrLfLfOrCrAndCtrlZEndsTheFile) {
       {"", {}},
       {"\x80\xff\xb3\r\n", {"\x80\xff\xb3"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     put("t.txt", c.bytes);
     EXPECT_EQ(readFirstLines("T.TXT", 10), c.lines) << testing::PrintToString(c.bytes);
@@ -142,8 +144,8 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
     const char* name;
     const char* reason;
   };
-  const Case cases[] = {{"fifo.cue", "not a regular file"}, {"ZERO.RA", "not a regular file"},
-                        {"folder.cue", "Is a directory"}};
+  const Case cases[] = {
+      {"fifo.cue", "not a regular file"}, {"ZERO.RA", "not a regular file"}, {"folder.cue", "Is a directory"}};
   for (const Case& c : cases) {
     const std::string expected = std::string("cannot read ") + c.name + ": " + c.reason;
     try {
@@ -209,10 +211,10 @@ struct SaveCase {
   const char* label;
   std::function<void()> prepare;  // in the case's folder, as the test's user
   Who who = Who::TestUser;
-  bool hold = false;         // held by the file-size limit while the content is written
-  int signalWhileHeld = 0;   // then ended by this signal; 0 lets the write fail
+  bool hold = false;            // held by the file-size limit while the content is written
+  int signalWhileHeld = 0;      // then ended by this signal; 0 lets the write fail
   bool consoleHandler = false;  // a console's handler for the signal was there before the save
-  std::string error;         // the FileError expected; empty when the save succeeds
+  std::string error;            // the FileError expected; empty when the save succeeds
   std::function<void(const struct stat& temporary)> whileHeld = {};
   std::function<void()> check = {};  // afterwards, beside "no temporary file anywhere"
 };
@@ -344,9 +346,8 @@ mode_t modeOf(const std::string& name) {
 // write where the temporary file itself is looked at or a signal comes.
 TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
   const std::string tooLarge = "cannot write zetra.ctl: File too large";
-  auto keptOld = [] {
-    EXPECT_EQ(get("zetra.ctl"), kOld);
-  };
+  auto keptOld = [] { EXPECT_EQ(get("zetra.ctl"), kOld); };
+  // clang-format off
   const SaveCase cases[] = {
       {"a symbolic link: the file it points to is replaced, in its own folder, and the link stays",
        [] {
@@ -401,6 +402,7 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
       {"SIGHUP while the temporary file exists, with a console's handler before",
        [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGHUP, true, "", {}, keptOld},
   };
+  // clang-format on
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.label);
     enterCaseFolder();
@@ -423,6 +425,7 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
 
 TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
   if (!runningAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  // clang-format off
   const SaveCase cases[] = {
       {"held while written", [] {}, Who::TestUser, true, 0, false, "cannot write zetra.ctl: File too large",
        [](const struct stat& temporary) {
@@ -432,6 +435,7 @@ TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
        }},
       {"saved", [] {}, Who::TestUser, false, 0, false, ""},
   };
+  // clang-format on
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.label);
     enterCaseFolder();

@@ -51,14 +51,14 @@ TEST_F(AddressEditors, TheNodeScreenShowsNetAndNodeAndAnEditReachesTheFile) {
     EXPECT_EQ(text(2, 38, 4), "Node");
     EXPECT_EQ(shown().at(1, 36).ch, 218);
     EXPECT_EQ(picture(4, 1, 10, 20), (std::vector<std::string>{
-                                                   "+-------++-------+##",
-                                                   "| Net   || 363   |##",
-                                                   "| Node  || 34    |##",
-                                                   "| Help  ||       |##",
-                                                   "| Done  ||       |##",
-                                                   "+-------++-------+##",
-                                                   "####################",
-                                               }));
+                                         "+-------++-------+##",
+                                         "| Net   || 363   |##",
+                                         "| Node  || 34    |##",
+                                         "| Help  ||       |##",
+                                         "| Done  ||       |##",
+                                         "+-------++-------+##",
+                                         "####################",
+                                     }));
     EXPECT_TRUE(attrs(5, 2, 7, 0x70));
   });
   feed(kPart2);
@@ -108,15 +108,15 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   check([&] {
     EXPECT_EQ(text(2, 38, 3), "Aka");
     EXPECT_EQ(picture(4, 1, 11, 46), (std::vector<std::string>{
-                                                   "+--------+#######################+---------+##",
-                                                   "| Add    |#######################| Aka   1 |##",
-                                                   "| Edit   |#######################| Aka   2 |##",
-                                                   "| Delete |#######################| Aka   3 |##",
-                                                   "| Help   |#######################+---------+##",
-                                                   "| Done   |####################################",
-                                                   "+--------+####################################",
-                                                   "##############################################",
-                                               }));
+                                         "+--------+#######################+---------+##",
+                                         "| Add    |#######################| Aka   1 |##",
+                                         "| Edit   |#######################| Aka   2 |##",
+                                         "| Delete |#######################| Aka   3 |##",
+                                         "| Help   |#######################+---------+##",
+                                         "| Done   |####################################",
+                                         "+--------+####################################",
+                                         "##############################################",
+                                     }));
     EXPECT_EQ(shown().at(6, 2).attr, 0x07);  // first characters in light grey
   });
 
@@ -125,18 +125,18 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   check([&] {
     EXPECT_EQ(program.controlFile.akaCount(), 4);
     EXPECT_EQ(picture(4, 1, 9, 18), (std::vector<std::string>{
-                                                  "+-------++-------+",
-                                                  "| Zone  ||       |",
-                                                  "| Net   ||       |",
-                                                  "| Node  ||       |",
-                                                  "| Done  ||       |",
-                                                  "+-------++-------+",
-                                              }));
+                                        "+-------++-------+",
+                                        "| Zone  ||       |",
+                                        "| Net   ||       |",
+                                        "| Node  ||       |",
+                                        "| Done  ||       |",
+                                        "+-------++-------+",
+                                    }));
     EXPECT_TRUE(attrs(5, 2, 7, 0x70));  // the menu again
   });
   feed(keys({kPart1, typed("2."), {Enter}, kPart2, typedPart("363"), kPart3, typedPart("36"), kAddressDone}));
   check([&] {
-    EXPECT_EQ(console.bells, 1);  // digits only
+    EXPECT_EQ(console.bells, 1);             // digits only
     EXPECT_EQ(text(2, 12, 9), "zetra.ctl");  // the overview, not the list
     EXPECT_EQ(text(9, 23, 8), "    Yes ");
     EXPECT_EQ(program.controlFile.akaLines[4], padded("AKA 2:363/36", 24));
@@ -147,19 +147,17 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   feed(keys({kAkaItem, kEdit}));
   check([&] {
     EXPECT_EQ(picture(4, 34, 9, 44), (std::vector<std::string>{
-                                                   "+---------+",
-                                                   "| Aka   1 |",
-                                                   "| Aka   2 |",
-                                                   "| Aka   3 |",
-                                                   "| Aka   4 |",
-                                                   "+---------+",
-                                               }));
+                                         "+---------+",
+                                         "| Aka   1 |",
+                                         "| Aka   2 |",
+                                         "| Aka   3 |",
+                                         "| Aka   4 |",
+                                         "+---------+",
+                                     }));
     EXPECT_TRUE(attrs(5, 35, 9, 0x70));
   });
   feed({Esc, Down, Enter});
-  check([&] {
-    EXPECT_EQ(text(5, 12, 5) + text(6, 12, 5) + text(7, 12, 5), "     363  35   ");
-  });
+  check([&] { EXPECT_EQ(text(5, 12, 5) + text(6, 12, 5) + text(7, 12, 5), "     363  35   "); });
   feed(kAddressDone);
   check([&] { EXPECT_EQ(text(2, 38, 3), "Aka"); });
   feed(keys({kPart1, typedPart("2"), kAddressDone}));
@@ -174,14 +172,14 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   feed(keys({kDelete, {Enter}}));
   check([&] {
     EXPECT_EQ(picture(10, 28, 16, 51), (std::vector<std::string>{
-                                                     "+--------------------+##",
-                                                     "|  Delete this Aka?  |##",
-                                                     "+--------------------+##",
-                                                     "########+-----+#########",
-                                                     "########| No  |#########",
-                                                     "########| Yes |#########",
-                                                     "########+-----+#########",
-                                                 }));
+                                           "+--------------------+##",
+                                           "|  Delete this Aka?  |##",
+                                           "+--------------------+##",
+                                           "########+-----+#########",
+                                           "########| No  |#########",
+                                           "########| Yes |#########",
+                                           "########+-----+#########",
+                                       }));
     EXPECT_TRUE(attrs(11, 30, 18, 0x0F));
   });
   feed(keys({kYes}));
@@ -191,9 +189,9 @@ TEST_F(AddressEditors, AKAsAreAddedEditedAndDeletedInOrder) {
   });
   feed(keys({kListDone, kSaveControlFile}));
   EXPECT_FALSE(start());
-  EXPECT_EQ(get("zetra.ctl"), crlfLines({padded("NODE 363/34", 25), padded("AKA 2:363/35", 24),
-                                         padded("AKA 3:3/3", 24), padded("AKA 2:363/36", 24), blanks(50),
-                                         blanks(50), blanks(50), blanks(50), blanks(50)}));
+  EXPECT_EQ(get("zetra.ctl"),
+            crlfLines({padded("NODE 363/34", 25), padded("AKA 2:363/35", 24), padded("AKA 3:3/3", 24),
+                       padded("AKA 2:363/36", 24), blanks(50), blanks(50), blanks(50), blanks(50), blanks(50)}));
 }
 
 TEST_F(AddressEditors, AddDoesNothingWithTenAKAsAndEditAndDeleteNothingWithNone) {
@@ -212,8 +210,7 @@ TEST_F(AddressEditors, AddDoesNothingWithTenAKAsAndEditAndDeleteNothingWithNone)
   // The only AKA deleted: the list shows "None" and Edit and Delete do nothing.
   feed(keys({{Enter, Down, Enter}, kAkaItem, kDelete, {Enter}, kYes}));
   check([&] {
-    EXPECT_EQ(picture(4, 34, 6, 44),
-              (std::vector<std::string>{"+---------+", "|   None  |", "+---------+"}));
+    EXPECT_EQ(picture(4, 34, 6, 44), (std::vector<std::string>{"+---------+", "|   None  |", "+---------+"}));
   });
   for (const std::vector<int>& refused : {kEdit, kDelete}) {
     feed(refused);

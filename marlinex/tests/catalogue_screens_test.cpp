@@ -34,7 +34,7 @@ TEST_F(CatalogueScreens, AddScreenShowsTheListAndTheNameField) {
   });
   feed(kFirstItem);
   check([&] {
-    EXPECT_TRUE(attrs(2, 35, 9, 0x70));  // the heading, now in black on light grey
+    EXPECT_TRUE(attrs(2, 35, 9, 0x70));    // the heading, now in black on light grey
     EXPECT_EQ(shown().at(7, 49).ch, 217);  // the list box one row taller
     EXPECT_EQ(text(6, 30, 6), "(B) - ");
     EXPECT_TRUE(attrs(6, 36, 12, 0x70));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "marlinex/tests/file_lines.h"
 #include "files/files.h"
+#include "marlinex/tests/file_lines.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -19,9 +19,9 @@ const std::string kNoPath = blanks(50);
 using ControlFile = TempFolderTest;
 
 TEST_F(ControlFile, TheWorkedExampleIsReadAndSavedInItsFixedOrderAndWidths) {
-  put("zetra.ctl", crlfLines({"; my settings", "node 363/34", "AKA 2:363/35", "pointnet 9999", "PACKERS",
-                              "363/34         PKZIP/AEX", "ENDPACKERS", "MAILPATH c:\\mail\\",
-                              "FILESPATH C:\\FILES\\"}));
+  put("zetra.ctl",
+      crlfLines({"; my settings", "node 363/34", "AKA 2:363/35", "pointnet 9999", "PACKERS", "363/34         PKZIP/AEX",
+                 "ENDPACKERS", "MAILPATH c:\\mail\\", "FILESPATH C:\\FILES\\"}));
   const ControlFileModel model = loadControlFile("zetra.ctl", "1/1");
   EXPECT_EQ(model.nodeLine, kNode);
   EXPECT_EQ(model.akaCount(), 1);
@@ -33,17 +33,17 @@ TEST_F(ControlFile, TheWorkedExampleIsReadAndSavedInItsFixedOrderAndWidths) {
 
   saveControlFile(model, "zetra.ctl");
   const std::vector<std::string> expected = {
-      kNode,                                           // 25
-      padded("AKA 2:363/35", 24),                      // 24
-      "POINTNET 9999 ",                                // 14
-      "PACKERS",                                       // 7
-      padded("363/34         PKZIP/AEX", 28),          // 28
-      "ENDPACKERS",                                    // 10
-      kNoPath,                                         // DUPPATH not defined
-      padded("MAILPATH C:\\MAIL\\", 50),               // 50
-      "FILESPATH C:\\FILES\\",                         // 19, as read
-      kNoPath,                                         // ARCHIVEPATH; no OUTBOUNDPATH line
-      kNoPath,                                         // QUICKBBSPATH
+      kNode,                                   // 25
+      padded("AKA 2:363/35", 24),              // 24
+      "POINTNET 9999 ",                        // 14
+      "PACKERS",                               // 7
+      padded("363/34         PKZIP/AEX", 28),  // 28
+      "ENDPACKERS",                            // 10
+      kNoPath,                                 // DUPPATH not defined
+      padded("MAILPATH C:\\MAIL\\", 50),       // 50
+      "FILESPATH C:\\FILES\\",                 // 19, as read
+      kNoPath,                                 // ARCHIVEPATH; no OUTBOUNDPATH line
+      kNoPath,                                 // QUICKBBSPATH
   };
   EXPECT_EQ(get("zetra.ctl"), crlfLines(expected));
   EXPECT_EQ(expected, workedExampleSaved());
@@ -54,8 +54,7 @@ TEST_F(ControlFile, ANewFileIsTheNodeLineAndFiveBlankPaths) {
     std::string ownNode, nodeLine;
   };
   const Case cases[] = {
-      {kOwnNode, kNode},
-      {blanks(11), "NODE" + blanks(21)},  // still defined: it begins with N
+      {kOwnNode, kNode}, {blanks(11), "NODE" + blanks(21)},  // still defined: it begins with N
   };
   for (const Case& c : cases) {
     std::filesystem::remove("new.ctl");
@@ -105,8 +104,7 @@ const std::vector<std::string> kPackedEnd = {"ENDPACKERS"};
 TEST_F(ControlFile, TheReaderTrimsUpperCasesAndKeepsOnlyItsKeywords) {
   const std::string tooLong = std::string(60, 'A');  // makes 70-character path lines
   const ReaderCase cases[] = {
-      {"lower case, indented", "   aka 2:363/35   \r\n",
-       joined({{kNode, padded("AKA 2:363/35", 24)}, kFivePaths})},
+      {"lower case, indented", "   aka 2:363/35   \r\n", joined({{kNode, padded("AKA 2:363/35", 24)}, kFivePaths})},
       {"a tab is not a blank", "\tMAILPATH C:\\MAIL\r\n", joined({{kNode}, kFivePaths})},
       {"only the keyword's characters count", "NODEX 1/1\r\nAKAS\r\nPOINTNETWORK\r\n",
        joined({{padded("NODEX 1/1", 25), padded("AKAS", 24), "POINTNETWORK  "}, kFivePaths})},
@@ -115,8 +113,7 @@ TEST_F(ControlFile, TheReaderTrimsUpperCasesAndKeepsOnlyItsKeywords) {
       {"two packers blocks", "PACKERS\r\nA\r\nB\r\nC\r\nENDPACKERS\r\nPACKERS\r\nD\r\nE\r\nENDPACKERS\r\n",
        joined({{kNode}, kPacked, paddedAll({"A", "B", "C", "D", "E"}, 28), kPackedEnd, kFivePaths})},
       {"blank and keyword lines inside a block", "PACKERS\r\n\r\n  node 1/1\r\n; note\r\nENDPACKERS\r\n",
-       joined({{kNode}, kPacked, {blanks(28), padded("NODE 1/1", 28), padded("; NOTE", 28)}, kPackedEnd,
-               kFivePaths})},
+       joined({{kNode}, kPacked, {blanks(28), padded("NODE 1/1", 28), padded("; NOTE", 28)}, kPackedEnd, kFivePaths})},
       {"ENDPACKERS outside a block", "ENDPACKERS\r\n", joined({{kNode}, kFivePaths})},
       {"a packer line is cut to 28", "PACKERS\r\n" + std::string(30, 'x') + "\r\nENDPACKERSX\r\n",
        joined({{kNode}, kPacked, {std::string(28, 'X')}, kPackedEnd, kFivePaths})},
@@ -130,15 +127,23 @@ TEST_F(ControlFile, TheReaderTrimsUpperCasesAndKeepsOnlyItsKeywords) {
       {"the file ends inside a block", "PACKERS\r\nA\r\nMAILPATH M",
        joined({{kNode}, kPacked, paddedAll({"A", "MAILPATH M"}, 28), kPackedEnd, kFivePaths})},
       {"a block of 65 lines, then keywords",
-       crlfLines(joined({kPacked, withPackerLines({}, 1, 65), {"ENDPACKERS", "DUPPATH D", "PACKERS", "X",
-                                                                "ENDPACKERS", "AKA 1:1/1"}})),
-       joined({{kNode, padded("AKA 1:1/1", 24)}, kPacked, paddedAll(withPackerLines({}, 1, 60), 28), kPackedEnd,
+       crlfLines(joined({kPacked,
+                         withPackerLines({}, 1, 65),
+                         {"ENDPACKERS", "DUPPATH D", "PACKERS", "X", "ENDPACKERS", "AKA 1:1/1"}})),
+       joined({{kNode, padded("AKA 1:1/1", 24)},
+               kPacked,
+               paddedAll(withPackerLines({}, 1, 60), 28),
+               kPackedEnd,
                {padded("DUPPATH D", 50), kNoPath, kNoPath, kNoPath, kNoPath}})},
       {"LF and CR line ends", "AKA 1:1/1\nAKA 1:1/2\rAKA 1:1/3\r\n\nNODE 5/5",
        joined({{padded("NODE 5/5", 25)}, paddedAll({"AKA 1:1/1", "AKA 1:1/2", "AKA 1:1/3"}, 24), kFivePaths})},
-      {"Ctrl-Z ends the file", "AKA 1:1/1\r\n\x1a" "AKA 1:1/2\r\n",
+      {"Ctrl-Z ends the file",
+       "AKA 1:1/1\r\n\x1a"
+       "AKA 1:1/2\r\n",
        joined({{kNode, padded("AKA 1:1/1", 24)}, kFivePaths})},
-      {"bytes above 127 are kept", "MAILPATH C:\\\x8e" "\xe9\r\n",
+      {"bytes above 127 are kept",
+       "MAILPATH C:\\\x8e"
+       "\xe9\r\n",
        joined({{kNode, kNoPath, padded("MAILPATH C:\\\x8e\xe9", 50), kNoPath, kNoPath, kNoPath}})},
   };
   for (const ReaderCase& c : cases) {

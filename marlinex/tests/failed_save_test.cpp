@@ -74,7 +74,7 @@ class FailedSave : public MarlinexTest {
       EXPECT_TRUE(attrs(14, 30, 22, 0x70));
       EXPECT_EQ(text(15, 30, 22), " Leave without saving ");
       EXPECT_EQ(program.controlFile.dupPathLine, "DUPPATH" + blanks(43));  // the edit is still there
-      EXPECT_EQ(folderEntries(), kSetUpFolder);  // no temporary file left
+      EXPECT_EQ(folderEntries(), kSetUpFolder);                            // no temporary file left
     });
   }
 

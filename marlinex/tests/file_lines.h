@@ -16,7 +16,15 @@ inline std::string crlfLines(const std::vector<std::string>& lines) {
 
 // The worked example as saved without changes.
 inline std::vector<std::string> workedExampleSaved() {
-  return {padded("NODE 363/34", 25), padded("AKA 2:363/35", 24), "POINTNET 9999 ", "PACKERS",
-          padded("363/34         PKZIP/AEX", 28), "ENDPACKERS", blanks(50), padded("MAILPATH C:\\MAIL\\", 50),
-          "FILESPATH C:\\FILES\\", blanks(50), blanks(50)};
+  return {padded("NODE 363/34", 25),
+          padded("AKA 2:363/35", 24),
+          "POINTNET 9999 ",
+          "PACKERS",
+          padded("363/34         PKZIP/AEX", 28),
+          "ENDPACKERS",
+          blanks(50),
+          padded("MAILPATH C:\\MAIL\\", 50),
+          "FILESPATH C:\\FILES\\",
+          blanks(50),
+          blanks(50)};
 }

@@ -14,6 +14,7 @@ struct HelpPage {
   std::vector<std::string> lines;
 };
 
+// clang-format off
 const HelpPage kPages[] = {
     {1, "Node", 36, 43, 38, 44,
      {"NODE [Net]/[Node]", "", "Specifies your network address. This is your main network address AND NOT",
@@ -52,6 +53,7 @@ const HelpPage kPages[] = {
       "Specifies DOS path QuickBBS system files are stored (message base files,",
       "configuration file). Required if using the -T command line switch."}},
 };
+// clang-format on
 
 constexpr char kShade = static_cast<char>(178);
 
@@ -122,8 +124,8 @@ TEST(KeywordHelp, ThePackersPageFillsTheBoxToRow20AndPromptsOnRow22) {
                 "################################################################################",
                 "################################################################################",
             }));
-  EXPECT_EQ(attrPicture(f, 20, 1, 25, 6), (std::vector<std::string>{"wwwwww", "..####", "......",
-                                                                     "......", "......", "......"}));
+  EXPECT_EQ(attrPicture(f, 20, 1, 25, 6),
+            (std::vector<std::string>{"wwwwww", "..####", "......", "......", "......", "......"}));
 }
 
 }  // namespace

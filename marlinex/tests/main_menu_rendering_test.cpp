@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/dialogs.h"
-#include "toolkit/line_editor.h"
 #include "testing/main_menu_frames.h"
 #include "testing/renderer_checks.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/line_editor.h"
 
 namespace console {
 namespace {
@@ -135,7 +135,7 @@ TEST(RendererCost, ChangedCellsAloneAreSent) {
   renderOnce(renderer, frame);
   frame.at(20, 10) = {'A', 0x1E};  // one isolated cell: move, colour, glyph
   EXPECT_EQ(renderOnce(renderer, frame), "\x1b[20;10H\x1b[93;44mA\x1b[3;26H");
-  for (int col = 5; col <= 14; ++col) frame.at(15, col).ch = 'B';  // a run: no per-cell overhead
+  for (int col = 5; col <= 14; ++col) frame.at(15, col).ch = 'B';     // a run: no per-cell overhead
   EXPECT_LE(renderOnce(renderer, frame).size(), 8u + 8u + 10u + 8u);  // move, colour, run, cursor back
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // A marlinex run in a folder of its own, driven by a key script.
 
-#include <gtest/gtest.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

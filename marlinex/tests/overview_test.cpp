@@ -12,41 +12,29 @@ TEST_F(KeywordOverview, ListsTheKeywordsWithWhetherEachIsDefined) {
   putWorkedExample();
   feed(kOpenFirstFile);
   check([&] {
-    EXPECT_EQ(picture(1, 1, 20, 34),
-              (std::vector<std::string>{
-                  "#########+-----------+############",
-                  "#########| zetra.ctl |############",
-                  "#########+-----------+############",
-                  "+-----------------------------+###",
-                  "| Keyword           - Defined |###",
-                  "+-----------------------------+###",
-                  "+-----------------------------+###",
-                  "| Node              -     Yes |###",
-                  "| AKAs              -     Yes |###",
-                  "| Pointnet          -     Yes |###",
-                  "| Packers           -     Yes |###",
-                  "| DupPath           -      No |###",
-                  "| MailPath          -     Yes |###",
-                  "| FilesPath         -     Yes |###",
-                  "| OutboundPath      -      No |###",
-                  "| ArchivePath       -      No |###",
-                  "| QuickbbsPath      -      No |###",
-                  "| Save control file           |###",
-                  "+-----------------------------+###",
-                  "##################################",
-              }));
-    EXPECT_EQ(attrPicture(1, 1, 9, 34),
-              (std::vector<std::string>{
-                  ".........wwwwwwwwwwwww............",
-                  ".........wwwwwwwwwwwww##..........",
-                  ".........wwwwwwwwwwwww##..........",
-                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...",
-                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                  "w#############################w##.",  // the bar on Node
-                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-              }));
+    EXPECT_EQ(picture(1, 1, 20, 34), (std::vector<std::string>{
+                                         "#########+-----------+############", "#########| zetra.ctl |############",
+                                         "#########+-----------+############", "+-----------------------------+###",
+                                         "| Keyword           - Defined |###", "+-----------------------------+###",
+                                         "+-----------------------------+###", "| Node              -     Yes |###",
+                                         "| AKAs              -     Yes |###", "| Pointnet          -     Yes |###",
+                                         "| Packers           -     Yes |###", "| DupPath           -      No |###",
+                                         "| MailPath          -     Yes |###", "| FilesPath         -     Yes |###",
+                                         "| OutboundPath      -      No |###", "| ArchivePath       -      No |###",
+                                         "| QuickbbsPath      -      No |###", "| Save control file           |###",
+                                         "+-----------------------------+###", "##################################",
+                                     }));
+    EXPECT_EQ(attrPicture(1, 1, 9, 34), (std::vector<std::string>{
+                                            ".........wwwwwwwwwwwww............",
+                                            ".........wwwwwwwwwwwww##..........",
+                                            ".........wwwwwwwwwwwww##..........",
+                                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...",
+                                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                            "w#############################w##.",  // the bar on Node
+                                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                        }));
     EXPECT_EQ(attrPicture(20, 1, 20, 34), (std::vector<std::string>{"..###############################."}));
   });
   EXPECT_FALSE(start());
@@ -80,8 +68,8 @@ TEST_F(KeywordOverview, ANewFileShowsOnlyNodeAsDefinedAndSavesSixLines) {
   feed(kSaveControlFile);
   check([&] { EXPECT_TRUE(showsMainMenu()); });
   EXPECT_FALSE(start());
-  EXPECT_EQ(get("new.ctl"), crlfLines({padded("NODE 363/34", 25), blanks(50), blanks(50), blanks(50), blanks(50),
-                                       blanks(50)}));
+  EXPECT_EQ(get("new.ctl"),
+            crlfLines({padded("NODE 363/34", 25), blanks(50), blanks(50), blanks(50), blanks(50), blanks(50)}));
 }
 
 TEST_F(KeywordOverview, SavingWritesTheFileBackAndTheWorkingValuesFollowTheModel) {
@@ -107,10 +95,10 @@ TEST_F(KeywordOverview, ATwelveCharacterNameRunsOverTheTitleBox) {
   feed(kOpenFirstFile);
   check([&] {
     EXPECT_EQ(picture(1, 9, 3, 25), (std::vector<std::string>{
-                                                   "#+-----------+###",
-                                                   "#| abcdefgh.ctl##",
-                                                   "#+-----------+###",
-                                               }));
+                                        "#+-----------+###",
+                                        "#| abcdefgh.ctl##",
+                                        "#+-----------+###",
+                                    }));
     EXPECT_TRUE(attrs(2, 12, 12, 0x0F));
   });
   EXPECT_FALSE(start());
@@ -139,9 +127,8 @@ TEST_F(KeywordOverview, AFileTheOperatorMayNotReadIsReported) {
     putWorkedExample();
     std::filesystem::permissions("zetra.ctl", std::filesystem::perms::none);
     feed(kOpenFirstFile);
-    check([&] {
-      EXPECT_NE(text(11, 1, 80).find("zetra.ctl: Permission denied"), std::string::npos) << text(11, 1, 80);
-    });
+    check(
+        [&] { EXPECT_NE(text(11, 1, 80).find("zetra.ctl: Permission denied"), std::string::npos) << text(11, 1, 80); });
     feed({Enter});
     check([&] { EXPECT_TRUE(showsMainMenu()); });
     EXPECT_FALSE(start());

@@ -19,17 +19,17 @@ TEST_F(PathEditor, ShowsThePathBesideItsMenuAndEditsItInAFieldOfItsWidth) {
   check([&] {
     EXPECT_EQ(text(2, 36, 8), "MailPath");
     EXPECT_EQ(picture(4, 1, 13, 66), (std::vector<std::string>{
-                                                   "###############+---------------------------------------------+####",
-                                                   "###############| C:\\MAIL\\                                    |####",
-                                                   "###############+---------------------------------------------+####",
-                                                   "+-------+#########################################################",
-                                                   "| Edit  |#########################################################",
-                                                   "| Help  |#########################################################",
-                                                   "| Abort |#########################################################",
-                                                   "| Ok    |#########################################################",
-                                                   "+-------+#########################################################",
-                                                   "##################################################################",
-                                               }));
+                                         "###############+---------------------------------------------+####",
+                                         "###############| C:\\MAIL\\                                    |####",
+                                         "###############+---------------------------------------------+####",
+                                         "+-------+#########################################################",
+                                         "| Edit  |#########################################################",
+                                         "| Help  |#########################################################",
+                                         "| Abort |#########################################################",
+                                         "| Ok    |#########################################################",
+                                         "+-------+#########################################################",
+                                         "##################################################################",
+                                     }));
     EXPECT_TRUE(attrs(8, 2, 7, 0x70));
   });
   feed({' '});  // the space bar chooses Edit
@@ -82,8 +82,8 @@ TEST_F(PathEditor, OkStoresTheKeywordAndThePathAbortLeavesTheLine) {
       {"FILESPATH padded after an edit", Keyword::FilesPath, "FILESPATH C:\\FILES", keys({kEdit, {Enter}, kOk}),
        padded("FILESPATH C:\\FILES", 50)},
       {"a long FILESPATH kept whole", Keyword::FilesPath, "FILESPATH " + longPath, kOk, "FILESPATH " + longPath},
-      {"a long FILESPATH edited cut to 40", Keyword::FilesPath, "FILESPATH " + longPath,
-       keys({kEdit, {Enter}, kOk}), "FILESPATH " + longPath.substr(0, 40)},
+      {"a long FILESPATH edited cut to 40", Keyword::FilesPath, "FILESPATH " + longPath, keys({kEdit, {Enter}, kOk}),
+       "FILESPATH " + longPath.substr(0, 40)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

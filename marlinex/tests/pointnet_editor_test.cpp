@@ -19,17 +19,17 @@ TEST_F(PointnetEditor, ShowsTheNumberBesideItsMenu) {
   check([&] {
     EXPECT_EQ(text(2, 36, 8), "PointNet");
     EXPECT_EQ(picture(4, 1, 13, 48), (std::vector<std::string>{
-                                                   "#################################+----------+###",
-                                                   "#################################| 123      |###",
-                                                   "#################################+----------+###",
-                                                   "+-------+#######################################",
-                                                   "| Edit  |#######################################",
-                                                   "| Help  |#######################################",
-                                                   "| Abort |#######################################",
-                                                   "| Ok    |#######################################",
-                                                   "+-------+#######################################",
-                                                   "################################################",
-                                               }));
+                                         "#################################+----------+###",
+                                         "#################################| 123      |###",
+                                         "#################################+----------+###",
+                                         "+-------+#######################################",
+                                         "| Edit  |#######################################",
+                                         "| Help  |#######################################",
+                                         "| Abort |#######################################",
+                                         "| Ok    |#######################################",
+                                         "+-------+#######################################",
+                                         "################################################",
+                                     }));
     EXPECT_TRUE(attrs(8, 2, 7, 0x70));
   });
   feed(kEdit);
@@ -54,8 +54,8 @@ TEST_F(PointnetEditor, OkKeepsAbortRestoresAndABlankNumberIsNeverStored) {
       {"help renews the restore copy", none, keys({editTo("9999"), kHelp, {'x'}, kAbort}), "POINTNET 9999 "},
       {"Esc takes the field too", "POINTNET 42   ", keys({kEdit, typed("77"), {Esc}, kOk}), "POINTNET 77   "},
       {"a blanked field stores nothing", "POINTNET 42   ", keys({kEdit, {CtrlHome, Enter}, kOk}), "POINTNET 42   "},
-      {"a blanked field renews the restore copy", none,
-       keys({editTo("1"), kEdit, {CtrlHome, Enter}, kAbort}), "POINTNET 1    "},
+      {"a blanked field renews the restore copy", none, keys({editTo("1"), kEdit, {CtrlHome, Enter}, kAbort}),
+       "POINTNET 1    "},
       {"Ok on an undefined number", none, kOk, none},
       {"Ok on a keyword without a number", "POINTNET      ", kOk, "POINTNET      "},
       {"Ok on a number read from the file", "POINTNET 12345", kOk, "POINTNET 12345"},

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "console/keys.h"
+#include "files/files.h"
 #include "marlinex/node_setup.h"
 #include "marlinex/tests/marlinex_test_support.h"
-#include "files/files.h"
 
 namespace {
 

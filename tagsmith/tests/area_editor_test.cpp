@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "tagsmith/tests/tagsmith_test_support.h"
 #include "files/fields.h"
+#include "tagsmith/tests/tagsmith_test_support.h"
 
 namespace {
 
@@ -16,32 +16,30 @@ using AreaFileMenu = TagsmithTest;
 TEST_F(AreaFileMenu, ShowsTheFileNameAndItsThreeItems) {
   prepareAreaFile({"1 TAG"});
   EXPECT_FALSE(run(kOpenFirstFile));
-  EXPECT_EQ(picture(1, 1, 10, 26),
-            (std::vector<std::string>{
-                "#########+-----------+####",
-                "#########| areas.bbs |####",
-                "#########+-----------+####",
-                "########+-------------+###",
-                "########|  Edit Areas |###",
-                "########|  Save File  |###",
-                "########|  Abort      |###",
-                "########+-------------+###",
-                "##########################",
-                "##########################",
-            }));
-  EXPECT_EQ(attrPicture(1, 1, 10, 26),
-            (std::vector<std::string>{
-                ".........wwwwwwwwwwwww....",
-                ".........wwwwwwwwwwwww##..",
-                ".........wwwwwwwwwwwww##..",
-                "........wwwwwwwwwwwwwww#..",
-                "........w#############w##.",
-                "........wwwwwwwwwwwwwww##.",
-                "........wwwwwwwwwwwwwww##.",
-                "........wwwwwwwwwwwwwww##.",
-                "..........###############.",
-                "..........................",
-            }));
+  EXPECT_EQ(picture(1, 1, 10, 26), (std::vector<std::string>{
+                                       "#########+-----------+####",
+                                       "#########| areas.bbs |####",
+                                       "#########+-----------+####",
+                                       "########+-------------+###",
+                                       "########|  Edit Areas |###",
+                                       "########|  Save File  |###",
+                                       "########|  Abort      |###",
+                                       "########+-------------+###",
+                                       "##########################",
+                                       "##########################",
+                                   }));
+  EXPECT_EQ(attrPicture(1, 1, 10, 26), (std::vector<std::string>{
+                                           ".........wwwwwwwwwwwww....",
+                                           ".........wwwwwwwwwwwww##..",
+                                           ".........wwwwwwwwwwwww##..",
+                                           "........wwwwwwwwwwwwwww#..",
+                                           "........w#############w##.",
+                                           "........wwwwwwwwwwwwwww##.",
+                                           "........wwwwwwwwwwwwwww##.",
+                                           "........wwwwwwwwwwwwwww##.",
+                                           "..........###############.",
+                                           "..........................",
+                                       }));
   EXPECT_EQ(program.openFileName, "areas.bbs");
   EXPECT_EQ(program.areas.count(), 1);
 }
@@ -71,30 +69,28 @@ TEST_F(AreaFileMenu, AbortAsksFirstAndNoKeepsTheChanges) {
   prepareAreaFile({"1 TAG"});
   feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("2 NEW"), kDone, kAbort}));
   check([&] {
-    EXPECT_EQ(picture(9, 12, 17, 24),
-              (std::vector<std::string>{
-                  "+--------+###",
-                  "| Abort? |###",
-                  "+--------+###",
-                  "#+-----+#####",
-                  "#| No  |#####",
-                  "#| Yes |#####",
-                  "#+-----+#####",
-                  "#############",
-                  "#############",
-              }));
-    EXPECT_EQ(attrPicture(9, 12, 17, 24),
-              (std::vector<std::string>{
-                  "wwwwwwwwww###",
-                  "wwwwwwwwww##.",
-                  "wwwwwwwwww##.",
-                  ".wwwwwww####.",
-                  ".w#####w##...",
-                  ".wwwwwww##...",
-                  ".wwwwwww##...",
-                  "...#######...",
-                  ".............",
-              }));
+    EXPECT_EQ(picture(9, 12, 17, 24), (std::vector<std::string>{
+                                          "+--------+###",
+                                          "| Abort? |###",
+                                          "+--------+###",
+                                          "#+-----+#####",
+                                          "#| No  |#####",
+                                          "#| Yes |#####",
+                                          "#+-----+#####",
+                                          "#############",
+                                          "#############",
+                                      }));
+    EXPECT_EQ(attrPicture(9, 12, 17, 24), (std::vector<std::string>{
+                                              "wwwwwwwwww###",
+                                              "wwwwwwwwww##.",
+                                              "wwwwwwwwww##.",
+                                              ".wwwwwww####.",
+                                              ".w#####w##...",
+                                              ".wwwwwww##...",
+                                              ".wwwwwww##...",
+                                              "...#######...",
+                                              ".............",
+                                          }));
   });
   feed(kNo);
   check([&] { EXPECT_TRUE(showsFileMenu()); });
@@ -108,25 +104,24 @@ TEST_F(AreaFileMenu, AnAreaFileThatCannotBeReadShowsItsErrorAndTheMainMenuComesB
   std::filesystem::create_directory("areas.bbs");
   feed(kOpenFirstFile);
   check([&] {
-    EXPECT_EQ(picture(1, 1, 16, 64),
-              (std::vector<std::string>{
-                  "#####+-----------+##############################################",
-                  "#####| Areas.bbs |##############################################",
-                  "#####+-----------+##############################################",
-                  "+--------------------+##########################################",
-                  "| (A) -    areas.bbs |##########################################",
-                  "+--------------------+##########################################",
-                  "################################################################",
-                  "################################################################",
-                  "################################################################",
-                  "###################+---------------------------------------+####",
-                  "###################| cannot read areas.bbs: Is a directory |####",
-                  "###################+---------------------------------------+####",
-                  "##########################+---------------------------+#########",
-                  "##########################| Press any key to continue |#########",
-                  "##########################+---------------------------+#########",
-                  "################################################################",
-              }));
+    EXPECT_EQ(picture(1, 1, 16, 64), (std::vector<std::string>{
+                                         "#####+-----------+##############################################",
+                                         "#####| Areas.bbs |##############################################",
+                                         "#####+-----------+##############################################",
+                                         "+--------------------+##########################################",
+                                         "| (A) -    areas.bbs |##########################################",
+                                         "+--------------------+##########################################",
+                                         "################################################################",
+                                         "################################################################",
+                                         "################################################################",
+                                         "###################+---------------------------------------+####",
+                                         "###################| cannot read areas.bbs: Is a directory |####",
+                                         "###################+---------------------------------------+####",
+                                         "##########################+---------------------------+#########",
+                                         "##########################| Press any key to continue |#########",
+                                         "##########################+---------------------------+#########",
+                                         "################################################################",
+                                     }));
   });
   feed({Esc});
   check([&] { EXPECT_TRUE(showsMainMenu()); });
@@ -139,36 +134,34 @@ using AreaListScreen = TagsmithTest;
 TEST_F(AreaListScreen, AnEmptyListShowsNone) {
   prepare({"areas.bbs"});
   EXPECT_FALSE(run(keys({kOpenFirstFile, kEditAreas})));
-  EXPECT_EQ(picture(1, 1, 12, 58),
-            (std::vector<std::string>{
-                "#################################+-----------+############",
-                "#################################| Areas.bbs |############",
-                "#################################+-----------+############",
-                "+--------+#######################+---------+##############",
-                "| Add    |#######################|   None  |##############",
-                "| Edit   |#######################+---------+##############",
-                "| Delete |################################################",
-                "| Help   |################################################",
-                "| Done   |################################################",
-                "+--------+################################################",
-                "##########################################################",
-                "##########################################################",
-            }));
-  EXPECT_EQ(attrPicture(1, 1, 12, 58),
-            (std::vector<std::string>{
-                ".................................wwwwwwwwwwwww............",
-                ".................................wwwwwwwwwwwww##..........",
-                ".................................wwwwwwwwwwwww##..........",
-                "wwwwwwwwww.......................wwwwwwwwwww####..........",
-                "w########w##.....................wwwwwwwwwww##............",
-                "wwwwwwwwww##.....................wwwwwwwwwww##............",
-                "wwwwwwwwww##.......................###########............",
-                "wwwwwwwwww##..............................................",
-                "wwwwwwwwww##..............................................",
-                "wwwwwwwwww##..............................................",
-                "..##########..............................................",
-                "..........................................................",
-            }));
+  EXPECT_EQ(picture(1, 1, 12, 58), (std::vector<std::string>{
+                                       "#################################+-----------+############",
+                                       "#################################| Areas.bbs |############",
+                                       "#################################+-----------+############",
+                                       "+--------+#######################+---------+##############",
+                                       "| Add    |#######################|   None  |##############",
+                                       "| Edit   |#######################+---------+##############",
+                                       "| Delete |################################################",
+                                       "| Help   |################################################",
+                                       "| Done   |################################################",
+                                       "+--------+################################################",
+                                       "##########################################################",
+                                       "##########################################################",
+                                   }));
+  EXPECT_EQ(attrPicture(1, 1, 12, 58), (std::vector<std::string>{
+                                           ".................................wwwwwwwwwwwww............",
+                                           ".................................wwwwwwwwwwwww##..........",
+                                           ".................................wwwwwwwwwwwww##..........",
+                                           "wwwwwwwwww.......................wwwwwwwwwww####..........",
+                                           "w########w##.....................wwwwwwwwwww##............",
+                                           "wwwwwwwwww##.....................wwwwwwwwwww##............",
+                                           "wwwwwwwwww##.......................###########............",
+                                           "wwwwwwwwww##..............................................",
+                                           "wwwwwwwwww##..............................................",
+                                           "wwwwwwwwww##..............................................",
+                                           "..##########..............................................",
+                                           "..........................................................",
+                                       }));
 }
 
 TEST_F(AreaListScreen, EditAndDeleteDoNothingOnAnEmptyListAndTheSpaceBarChoosesAdd) {
@@ -185,72 +178,69 @@ TEST_F(AreaListScreen, EditAndDeleteDoNothingOnAnEmptyListAndTheSpaceBarChoosesA
 TEST_F(AreaListScreen, OnePageShowsBoardsAndTagsWithBothPageLabels) {
   prepareAreaFile(kConverterLines);
   EXPECT_FALSE(run(keys({kOpenFirstFile, kEditAreas})));
-  EXPECT_EQ(picture(1, 1, 19, 58),
-            (std::vector<std::string>{
-                "#################################+-----------+############",
-                "#################################| Areas.bbs |############",
-                "#################################+-----------+############",
-                "+--------+#############+------------------------------+###",
-                "| Add    |#############|         Previous page        |###",
-                "| Edit   |#############|   1 - WIZARD                 |###",
-                "| Delete |#############|   P - SAUDI_CONNECTION       |###",
-                "| Help   |#############| 200 - NETMAIL                |###",
-                "| Done   |#############|     -                        |###",
-                "+--------+#############|     -                        |###",
-                "#######################|     -                        |###",
-                "#######################|     -                        |###",
-                "#######################|     -                        |###",
-                "#######################|     -                        |###",
-                "#######################|     -                        |###",
-                "#######################|           Next page          |###",
-                "#######################+------------------------------+###",
-                "##########################################################",
-                "##########################################################",
-            }));
-  EXPECT_EQ(attrPicture(1, 1, 19, 58),
-            (std::vector<std::string>{
-                ".................................wwwwwwwwwwwww............",
-                ".................................wwwwwwwwwwwww##..........",
-                ".................................wwwwwwwwwwwww##..........",
-                "wwwwwwwwww.............wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...",
-                "w########w##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                "..##########...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
-                ".........................################################.",
-                "..........................................................",
-            }));
+  EXPECT_EQ(picture(1, 1, 19, 58), (std::vector<std::string>{
+                                       "#################################+-----------+############",
+                                       "#################################| Areas.bbs |############",
+                                       "#################################+-----------+############",
+                                       "+--------+#############+------------------------------+###",
+                                       "| Add    |#############|         Previous page        |###",
+                                       "| Edit   |#############|   1 - WIZARD                 |###",
+                                       "| Delete |#############|   P - SAUDI_CONNECTION       |###",
+                                       "| Help   |#############| 200 - NETMAIL                |###",
+                                       "| Done   |#############|     -                        |###",
+                                       "+--------+#############|     -                        |###",
+                                       "#######################|     -                        |###",
+                                       "#######################|     -                        |###",
+                                       "#######################|     -                        |###",
+                                       "#######################|     -                        |###",
+                                       "#######################|     -                        |###",
+                                       "#######################|           Next page          |###",
+                                       "#######################+------------------------------+###",
+                                       "##########################################################",
+                                       "##########################################################",
+                                   }));
+  EXPECT_EQ(attrPicture(1, 1, 19, 58), (std::vector<std::string>{
+                                           ".................................wwwwwwwwwwwww............",
+                                           ".................................wwwwwwwwwwwww##..........",
+                                           ".................................wwwwwwwwwwwww##..........",
+                                           "wwwwwwwwww.............wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...",
+                                           "w########w##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           "wwwwwwwwww##...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           "..##########...........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww##.",
+                                           ".........................################################.",
+                                           "..........................................................",
+                                       }));
 }
 
 TEST_F(AreaListScreen, TheLinePickerIsAMenuOverTheListBox) {
   prepareAreaFile(kConverterLines);
   EXPECT_FALSE(run(keys({kOpenFirstFile, kEditAreas, kEdit, {Down}})));
-  EXPECT_EQ(picture(4, 24, 17, 55),
-            (std::vector<std::string>{
-                "+------------------------------+",
-                "|         Previous page        |",
-                "|   1 - WIZARD                 |",
-                "|   P - SAUDI_CONNECTION       |",
-                "| 200 - NETMAIL                |",
-                "|     -                        |",
-                "|     -                        |",
-                "|     -                        |",
-                "|     -                        |",
-                "|     -                        |",
-                "|     -                        |",
-                "|     -                        |",
-                "|           Next page          |",
-                "+------------------------------+",
-            }));
+  EXPECT_EQ(picture(4, 24, 17, 55), (std::vector<std::string>{
+                                        "+------------------------------+",
+                                        "|         Previous page        |",
+                                        "|   1 - WIZARD                 |",
+                                        "|   P - SAUDI_CONNECTION       |",
+                                        "| 200 - NETMAIL                |",
+                                        "|     -                        |",
+                                        "|     -                        |",
+                                        "|     -                        |",
+                                        "|     -                        |",
+                                        "|     -                        |",
+                                        "|     -                        |",
+                                        "|     -                        |",
+                                        "|           Next page          |",
+                                        "+------------------------------+",
+                                    }));
   EXPECT_TRUE(attrs(6, 25, 28, 0x70));  // the bar covers a row's 28 characters
   EXPECT_TRUE(attrs(6, 53, 2, 0x0F));
   EXPECT_TRUE(attrs(5, 25, 30, 0x0F));
@@ -316,28 +306,26 @@ TEST_F(AreaListScreen, DeleteAsksAndYesRemovesTheLine) {
   prepareAreaFile(numberedLines(12));
   feed(keys({kOpenFirstFile, kEditAreas, kDelete, pickRow(5)}));
   check([&] {
-    EXPECT_EQ(picture(14, 1, 21, 18),
-              (std::vector<std::string>{
-                  "+--------------+##",
-                  "| Delete this? |##",
-                  "+--------------+##",
-                  "####+-----+#######",
-                  "####| No  |#######",
-                  "####| Yes |#######",
-                  "####+-----+#######",
-                  "##################",
-              }));
-    EXPECT_EQ(attrPicture(14, 1, 21, 18),
-              (std::vector<std::string>{
-                  "wwwwwwwwwwwwwwww..",
-                  "wwwwwwwwwwwwwwww##",
-                  "wwwwwwwwwwwwwwww##",
-                  "..##wwwwwww#######",
-                  "....w#####w##.....",
-                  "....wwwwwww##.....",
-                  "....wwwwwww##.....",
-                  "......#######.....",
-              }));
+    EXPECT_EQ(picture(14, 1, 21, 18), (std::vector<std::string>{
+                                          "+--------------+##",
+                                          "| Delete this? |##",
+                                          "+--------------+##",
+                                          "####+-----+#######",
+                                          "####| No  |#######",
+                                          "####| Yes |#######",
+                                          "####+-----+#######",
+                                          "##################",
+                                      }));
+    EXPECT_EQ(attrPicture(14, 1, 21, 18), (std::vector<std::string>{
+                                              "wwwwwwwwwwwwwwww..",
+                                              "wwwwwwwwwwwwwwww##",
+                                              "wwwwwwwwwwwwwwww##",
+                                              "..##wwwwwww#######",
+                                              "....w#####w##.....",
+                                              "....wwwwwww##.....",
+                                              "....wwwwwww##.....",
+                                              "......#######.....",
+                                          }));
     EXPECT_TRUE(attrs(10, 25, 28, 0x70));  // the bar stays on the line picked
   });
   feed(kNo);
@@ -347,8 +335,8 @@ TEST_F(AreaListScreen, DeleteAsksAndYesRemovesTheLine) {
     EXPECT_TRUE(showsListScreen());
     EXPECT_EQ(program.areas.count(), 11);
     for (int line = 5; line <= 11; ++line)
-      EXPECT_EQ(withoutTrailingBlanks(program.areas[line].lineText), std::to_string(line + 1) + " TAG" +
-                                                                         std::to_string(line + 1));
+      EXPECT_EQ(withoutTrailingBlanks(program.areas[line].lineText),
+                std::to_string(line + 1) + " TAG" + std::to_string(line + 1));
     EXPECT_EQ(program.areas[12].lineText, std::string(255, ' '));
     EXPECT_EQ(text(10, 26, 10), "  6 - TAG6");
   });
@@ -421,10 +409,10 @@ TEST_F(LineEditorScreen, AddTitleAndAnEmptyField) {
   prepare({"areas.bbs"});
   EXPECT_FALSE(run(keys({kOpenFirstFile, kEditAreas, kAdd})));
   EXPECT_EQ(picture(1, 32, 3, 49), (std::vector<std::string>{
-                                        "#+------------+###",
-                                        "#| Add a line |###",
-                                        "#+------------+###",
-                                    }));
+                                       "#+------------+###",
+                                       "#| Add a line |###",
+                                       "#+------------+###",
+                                   }));
   EXPECT_EQ(text(6, 1, 80) + text(7, 1, 80) + text(8, 1, 80) + text(9, 1, 15), std::string(255, ' '));
   EXPECT_EQ(program.areas.count(), 1);
 }

@@ -97,16 +97,15 @@ TEST_F(AreaFileSaving, AFailedSaveKeepsTheWorkUntilItIsSavedOrLeft) {
   check([&] { std::filesystem::create_directory("areas.bbs"); });  // the save cannot replace it
   feed(kSaveFile);
   check([&] {
-    EXPECT_EQ(picture(10, 18, 16, 62),
-              (std::vector<std::string>{
-                  "##+----------------------------------------+#",
-                  "##| cannot write areas.bbs: Is a directory |#",
-                  "##+----------------------------------------+#",
-                  "###########+----------------------+##########",
-                  "###########| Try again            |##########",
-                  "###########| Leave without saving |##########",
-                  "###########+----------------------+##########",
-              }));
+    EXPECT_EQ(picture(10, 18, 16, 62), (std::vector<std::string>{
+                                           "##+----------------------------------------+#",
+                                           "##| cannot write areas.bbs: Is a directory |#",
+                                           "##+----------------------------------------+#",
+                                           "###########+----------------------+##########",
+                                           "###########| Try again            |##########",
+                                           "###########| Leave without saving |##########",
+                                           "###########+----------------------+##########",
+                                       }));
     EXPECT_EQ(program.areas.count(), 1);
     std::filesystem::remove("areas.bbs");
   });

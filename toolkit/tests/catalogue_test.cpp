@@ -29,7 +29,7 @@ TEST_F(CatalogueFile, ReadingIsLenient) {
   const std::string twelve = " 12 \r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\n";
   const Case cases[] = {
       {" 2 \r\none\r\ntwo\r\nthree\r\n", {"one         ", "two         "}},
-      {"2\nONE\n", {"ONE         "}},                       // fewer names than the count
+      {"2\nONE\n", {"ONE         "}},  // fewer names than the count
       {"  3xyz\r\na\r\nb\r\nc\r\n", {"a           ", "b           ", "c           "}},
       {twelve, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
       {"junk\r\nx.bbs\r\ny.bbs\r\n", {"x.bbs       ", "y.bbs       "}},  // count not a number

@@ -17,15 +17,14 @@ TEST(ErrorBox, ShowsTheMessageAndWaitsForAnyKey) {
   fillBackground(h.ui.screen);
   showErrorBox(h.ui, "cannot read x.ctl: Is a directory");
   EXPECT_EQ(h.console.keysLeft(), 0u);
-  EXPECT_EQ(picture(h.console.shown, 10, 20, 15, 60),
-            (std::vector<std::string>{
-                "##+-----------------------------------+##",
-                "##| cannot read x.ctl: Is a directory |##",
-                "##+-----------------------------------+##",
-                "#######+---------------------------+#####",
-                "#######| Press any key to continue |#####",
-                "#######+---------------------------+#####",
-            }));
+  EXPECT_EQ(picture(h.console.shown, 10, 20, 15, 60), (std::vector<std::string>{
+                                                          "##+-----------------------------------+##",
+                                                          "##| cannot read x.ctl: Is a directory |##",
+                                                          "##+-----------------------------------+##",
+                                                          "#######+---------------------------+#####",
+                                                          "#######| Press any key to continue |#####",
+                                                          "#######+---------------------------+#####",
+                                                      }));
 }
 
 TEST(ErrorBox, SaveOrLeaveRetriesUntilTheSaveWorksOrTheOperatorLeaves) {
@@ -37,9 +36,9 @@ TEST(ErrorBox, SaveOrLeaveRetriesUntilTheSaveWorksOrTheOperatorLeaves) {
   };
   const Case cases[] = {
       {{}, 0, true, 1},
-      {{Enter}, 1, true, 2},          // Try again
+      {{Enter}, 1, true, 2},              // Try again
       {{Esc, Enter, Enter}, 2, true, 3},  // Esc does not leave the question
-      {{Down, Enter}, 5, false, 1},   // Leave without saving
+      {{Down, Enter}, 5, false, 1},       // Leave without saving
   };
   for (const Case& c : cases) {
     HeadlessUi h(c.keys);

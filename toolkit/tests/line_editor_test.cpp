@@ -74,14 +74,14 @@ TEST(LineEditor, EditingKeys) {
 
 TEST(LineEditor, ExitKeysGiveTheirIndex) {
   const std::vector<std::pair<int, int>> active = {
-      {key::Esc, 0}, {Enter, 1},        {key::CtrlEnter, 2}, {key::Tab, 3},  {key::ShiftTab, 4},
-      {key::Up, 5},  {key::Down, 6},    {key::PgUp, 7},      {key::PgDn, 8},
+      {key::Esc, 0}, {Enter, 1},     {key::CtrlEnter, 2}, {key::Tab, 3},  {key::ShiftTab, 4},
+      {key::Up, 5},  {key::Down, 6}, {key::PgUp, 7},      {key::PgDn, 8},
   };
   for (auto [k, index] : active) EXPECT_EQ(edit("12   ", {k}).result, index) << k;
 
   const std::vector<std::pair<int, int>> allKeys = {
-      {key::CtrlG, 9},       {key::CtrlA, 10},       {key::fn(1), 11},       {key::fn(10), 20},
-      {key::shiftFn(1), 21}, {key::ctrlFn(10), 40},  {key::altFn(1), 41},    {key::altFn(10), 50},
+      {key::CtrlG, 9},       {key::CtrlA, 10},      {key::fn(1), 11},    {key::fn(10), 20},
+      {key::shiftFn(1), 21}, {key::ctrlFn(10), 40}, {key::altFn(1), 41}, {key::altFn(10), 50},
   };
   for (auto [k, index] : allKeys) {
     EXPECT_EQ(edit("12   ", {k}, 0).result, index) << k;
@@ -188,7 +188,10 @@ TEST(FieldPolicy, EscAndBlankFieldsAreTakenAsThePolicySays) {
   const FieldPolicy editAgainDropBlank{OnEsc::EditAgain, OnBlank::Drop};
   const PolicyCase cases[] = {
       {"Enter takes the edit", kMustBeFilled, {'9', Enter}, true, "9 4  "},
-      {"Esc edits again, from the start of the text as it stands", kMustBeFilled, {'9', Esc, '8', Enter}, true,
+      {"Esc edits again, from the start of the text as it stands",
+       kMustBeFilled,
+       {'9', Esc, '8', Enter},
+       true,
        "8 4  "},
       {"a blank field edits again", kMustBeFilled, {CtrlHome, Enter, '7', Enter}, true, "7    "},
       {"Esc ends the edit", acceptEscDropBlank, {'9', Esc}, true, "9 4  "},

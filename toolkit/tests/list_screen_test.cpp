@@ -12,9 +12,8 @@ using key::Down, key::Enter, key::Up;
 
 // Slot n reads "line n", blank above the count, 28 characters wide.
 PagedList linesList(int count) {
-  return {count, [count](int slot) {
-            return fixedWidth(slot <= count ? "line " + std::to_string(slot) : std::string(), 28);
-          }};
+  return {count,
+          [count](int slot) { return fixedWidth(slot <= count ? "line " + std::to_string(slot) : std::string(), 28); }};
 }
 
 TEST(PagedListPicker, LabelsPageForwardAndBackWithWrapping) {
@@ -35,7 +34,7 @@ TEST(PagedListPicker, LabelsPageForwardAndBackWithWrapping) {
       {25, 0, keys({previous, firstRow}), 2, 21},         // from the first page to the last
       {20, 0, keys({previous, firstRow}), 1, 11},
       {20, 1, keys({next, firstRow}), 0, 1},
-      {10, 0, keys({next, previous, firstRow}), 0, 1},  // one page: the labels do nothing
+      {10, 0, keys({next, previous, firstRow}), 0, 1},        // one page: the labels do nothing
       {3, 0, keys({{Down, Down, Down, Down, Enter}}), 0, 4},  // an empty row is picked all the same
   };
   for (const Case& c : cases) {
@@ -53,23 +52,22 @@ TEST(PagedListPicker, ShowsThePageAsAMenuOverTheListBox) {
   int page = 1;
   drawPagedListBox(h.ui);
   printListPage(h.ui, linesList(12), page);
-  EXPECT_EQ(picture(h.ui.screen.frame, 4, 24, 17, 55),
-            (std::vector<std::string>{
-                "+------------------------------+",
-                "|         Previous page        |",
-                "| line 11                      |",
-                "| line 12                      |",
-                "|                              |",
-                "|                              |",
-                "|                              |",
-                "|                              |",
-                "|                              |",
-                "|                              |",
-                "|                              |",
-                "|                              |",
-                "|           Next page          |",
-                "+------------------------------+",
-            }));
+  EXPECT_EQ(picture(h.ui.screen.frame, 4, 24, 17, 55), (std::vector<std::string>{
+                                                           "+------------------------------+",
+                                                           "|         Previous page        |",
+                                                           "| line 11                      |",
+                                                           "| line 12                      |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|                              |",
+                                                           "|           Next page          |",
+                                                           "+------------------------------+",
+                                                       }));
   EXPECT_EQ(pickListSlot(h.ui, linesList(12), page), 12);
   EXPECT_EQ(text(h.console.shown, 7, 25, 30), " line 12                      ");
   EXPECT_TRUE(attrs(h.console.shown, 7, 25, 30, 0x70));
@@ -83,16 +81,15 @@ TEST(ListScreen, CommandMenuNoneBoxAndDeleteQuestion) {
   EXPECT_TRUE(confirmDeleteLine(h.ui));
   EXPECT_EQ(picture(h.console.shown, 4, 34, 6, 44),
             (std::vector<std::string>{"+---------+", "|   None  |", "+---------+"}));
-  EXPECT_EQ(picture(h.console.shown, 14, 1, 20, 16),
-            (std::vector<std::string>{
-                "+--------------+",
-                "| Delete this? |",
-                "+--------------+",
-                "####+-----+#####",
-                "####| No  |#####",
-                "####| Yes |#####",
-                "####+-----+#####",
-            }));
+  EXPECT_EQ(picture(h.console.shown, 14, 1, 20, 16), (std::vector<std::string>{
+                                                         "+--------------+",
+                                                         "| Delete this? |",
+                                                         "+--------------+",
+                                                         "####+-----+#####",
+                                                         "####| No  |#####",
+                                                         "####| Yes |#####",
+                                                         "####+-----+#####",
+                                                     }));
 
   HeadlessUi commands({' '});
   EXPECT_EQ(chooseListCommand(commands.ui, attr::Backdrop), kListAdd);  // the space bar picks Add
@@ -109,11 +106,8 @@ TEST(ListScreen, CommandsThatCannotActRunTheMenuAgain) {
     int command;
   };
   const Case cases[] = {
-      {0, keys({edit, remove, add}), kListAdd},
-      {5, keys({edit}), kListEdit},
-      {5, keys({remove}), kListDelete},
-      {10, keys({add, edit}), kListEdit},
-      {0, keys({edit, done}), kListDone},
+      {0, keys({edit, remove, add}), kListAdd}, {5, keys({edit}), kListEdit},       {5, keys({remove}), kListDelete},
+      {10, keys({add, edit}), kListEdit},       {0, keys({edit, done}), kListDone},
   };
   for (const Case& c : cases) {
     HeadlessUi h(c.keys);

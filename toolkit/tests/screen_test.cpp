@@ -40,18 +40,14 @@ TEST_P(BoxStyles, FrameCharactersFollowTheStyle) {
   EXPECT_EQ(f.at(9, 22).attr, 0x70);  // every style has its shadow
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStyles, BoxStyles,
-                         ::testing::Values(StyleCase{1, 218, 196, 191, 179, 192, 217},
-                                           StyleCase{5, 218, 196, 191, 179, 192, 217},
-                                           StyleCase{2, 201, 205, 187, 186, 200, 188},
-                                           StyleCase{6, 201, 205, 187, 186, 200, 188},
-                                           StyleCase{3, 214, 196, 183, 186, 211, 189},
-                                           StyleCase{7, 214, 196, 183, 186, 211, 189},
-                                           StyleCase{4, 213, 205, 184, 179, 212, 190},
-                                           StyleCase{8, 213, 205, 184, 179, 212, 190},
-                                           StyleCase{0, 32, 32, 32, 32, 32, 32},
-                                           StyleCase{9, 32, 32, 32, 32, 32, 32},
-                                           StyleCase{-1, 32, 32, 32, 32, 32, 32}));
+INSTANTIATE_TEST_SUITE_P(
+    AllStyles, BoxStyles,
+    ::testing::Values(StyleCase{1, 218, 196, 191, 179, 192, 217}, StyleCase{5, 218, 196, 191, 179, 192, 217},
+                      StyleCase{2, 201, 205, 187, 186, 200, 188}, StyleCase{6, 201, 205, 187, 186, 200, 188},
+                      StyleCase{3, 214, 196, 183, 186, 211, 189}, StyleCase{7, 214, 196, 183, 186, 211, 189},
+                      StyleCase{4, 213, 205, 184, 179, 212, 190}, StyleCase{8, 213, 205, 184, 179, 212, 190},
+                      StyleCase{0, 32, 32, 32, 32, 32, 32}, StyleCase{9, 32, 32, 32, 32, 32, 32},
+                      StyleCase{-1, 32, 32, 32, 32, 32, 32}));
 
 TEST(ScreenBoxes, ShadowIsAnLShapedStripOverTheBackdrop) {
   Screen screen;
@@ -98,8 +94,8 @@ TEST(ScreenTitle, TitleIsCentredWithHalvesRoundedToEven) {
     std::string title;
     int left, x;
   };
-  for (const Case& c : {Case{"Fourteen chars", 31, 33}, Case{"Thirteen char", 32, 34},
-                        Case{"Fifteen letters", 30, 32}, Case{"AB", 37, 39}}) {
+  for (const Case& c : {Case{"Fourteen chars", 31, 33}, Case{"Thirteen char", 32, 34}, Case{"Fifteen letters", 30, 32},
+                        Case{"AB", 37, 39}}) {
     HeadlessUi h;
     showTitle(h.ui.screen, c.title);
     const int right = c.x + static_cast<int>(c.title.size()) + 1;

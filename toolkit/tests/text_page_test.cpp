@@ -13,7 +13,7 @@ TEST(TextPage, LaysOutTitleTextAndKeyBoxAndWaitsForAnyKey) {
   HeadlessUi h({key::F1});
   const std::array<std::string_view, 3> lines = {"FIRST [x]", "", "Third line. "};
   showTextPage(h.ui, "Title", 44, lines);  // the box's right frame turns to backdrop
-  EXPECT_EQ(h.console.keysLeft(), 0u);  // an extended key ends the wait too
+  EXPECT_EQ(h.console.keysLeft(), 0u);     // an extended key ends the wait too
   const console::Frame& f = h.console.shown;
   EXPECT_EQ(picture(f, 1, 1, 12, 80),
             (std::vector<std::string>{

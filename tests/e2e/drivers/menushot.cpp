@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "console/terminal_console.h"
-#include "testing/full_repaint.h"
 #include "console/write_all.h"
+#include "testing/full_repaint.h"
 #include "testing/main_menu_frames.h"
 
 namespace {
