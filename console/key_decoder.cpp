@@ -146,7 +146,7 @@ constexpr Named kKittyKeypadMoves[] = {Named::Left, Named::Right, Named::Up,  Na
 int kittyKeypadKey(int code, unsigned mods) {
   const int textCount = static_cast<int>(std::size(kKittyKeypadText)) - 1;
   if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + textCount)
-    return charKey(kKittyKeypadText[code - kKittyKeypadFirst], mods);
+    return charKey(static_cast<unsigned char>(kKittyKeypadText[code - kKittyKeypadFirst]), mods);
   if (code == kKittyKeypadEnter) return namedKey(Named::Enter, mods);
   if (code == kKittyKeypadEqual) return charKey('=', mods);
   if (code == kKittyKeypadSeparator) return charKey(',', mods);

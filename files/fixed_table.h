@@ -65,7 +65,7 @@ class FixedTable {
     return static_cast<std::size_t>(number - 1);
   }
 
-  std::array<T, N> slots_{};
+  std::array<T, static_cast<std::size_t>(N)> slots_{};
   int count_ = 0;
   T blank_;
 };

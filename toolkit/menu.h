@@ -17,7 +17,7 @@ using MenuItems = std::array<std::string, kMenuItemCount>;
 // What the screen toolkit works on: the program's screen, the console that
 // shows it and the one item list every screen fills before running a menu.
 struct Ui {
-  explicit Ui(console::Console& console) : console(console) {}
+  explicit Ui(console::Console& terminal) : console(terminal) {}
   Screen screen;
   console::Console& console;
   MenuItems menuItems;

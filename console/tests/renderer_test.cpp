@@ -87,7 +87,8 @@ Frame everyCode() {
 TEST(RendererOutput, CellBytesNeverReachTheTerminalAsControls) {
   Renderer renderer;
   const std::string out = renderOnce(renderer, everyCode());
-  for (unsigned char byte : out) {
+  for (const char sent : out) {
+    const auto byte = static_cast<unsigned char>(sent);
     if (byte < 0x20 || byte == 0x7F) {
       EXPECT_TRUE(byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b') << int{byte};
     }
@@ -99,7 +100,7 @@ TEST(RendererOutput, CellBytesNeverReachTheTerminalAsControls) {
 
 TEST(RendererOutput, AsciiModeSendsOnlyAscii) {
   Renderer renderer({GlyphMode::Ascii, CursorProtocol::Decscusr});
-  for (unsigned char byte : renderOnce(renderer, everyCode())) EXPECT_LT(byte, 0x80);
+  for (const char byte : renderOnce(renderer, everyCode())) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
 }
 
 struct ShapeStep {

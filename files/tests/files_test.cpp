@@ -292,7 +292,7 @@ class SavePolicy : public FilesTest {
       } catch (const FileError& error) {
         result = error.what();
       }
-      for (char c : result) report(c);
+      for (char byte : result) report(byte);
       ::_exit(0);
     }
     ::close(channel[1]);
