@@ -23,7 +23,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(gener
 RELEASE_OPTIONS = -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_WERROR=OFF -DSUITE_TESTS=OFF
 TEST_OPTIONS = -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_WERROR=ON -DSUITE_TESTS=ON
 
-.PHONY: all release run install test clang bench fuzz clean deps-build deps-test
+.PHONY: all release run install test clang lint bench fuzz clean deps-build deps-test
 
 all: release
 
@@ -58,8 +58,16 @@ test: deps-test
 
 # ---- Other builds -------------------------------------------------------------
 clang: deps-test
-	$(call configure,$(CLANG_BUILD),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DSUITE_WERROR=ON)
+	$(call configure,$(CLANG_BUILD),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DSUITE_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+# Every source as .clang-format lays it out, and clean by .clang-tidy (on
+# the clang build's compile commands, JOBS files at a time). The fuzz
+# targets are left out: they build only with libFuzzer.
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+lint: clang
+	clang-format --dry-run -Werror $(SOURCES)
+	git ls-files '*.cpp' ':!fuzz/' | xargs -P $(JOBS) -n 4 clang-tidy -p $(CLANG_BUILD) --quiet
 
 bench: deps-build
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,7 @@ class NaiveConsole final : public console::Console {
 // A folder in which marlinex starts on its main menu.
 std::filesystem::path makeFolder() {
   char name[] = "/tmp/render-bench-XXXXXX";
-  const std::filesystem::path folder = ::mkdtemp(name);
+  std::filesystem::path folder = ::mkdtemp(name);
   std::ofstream(folder / "zetra.cue", std::ios::binary) << " 1 \r\nzetra.ctl   \r\n";
   std::ofstream(folder / "node.cue", std::ios::binary) << "363/34     \r\n";
   return folder;
@@ -175,7 +176,7 @@ void printRow(const char* writer, const Figures& f) {
     std::printf("| %-34s | the main menu never stood on the terminal\n", writer);
     return;
   }
-  const std::string keys = thousands(f.keysAtOnce) + " B, " + std::to_string(static_cast<int>(f.keysMs + 0.5)) + " ms" +
+  const std::string keys = thousands(f.keysAtOnce) + " B, " + std::to_string(std::lround(f.keysMs)) + " ms" +
                            (f.screenRight ? "" : ", SCREEN WRONG");
   std::printf("| %-34s | %14s | %15zu B | %-26s | %8.1f ms |\n", writer, thousands(f.bringUp).c_str(), f.medianMove,
               keys.c_str(), f.firstFrameMs);

@@ -102,7 +102,9 @@ CursorAddressing terminfoCursorAddressing(std::string_view term) {
   const std::string name(term);
   std::string bytes;
   for (const std::string& folder : searchFolders()) {
-    if (readEntry(folder + "/" + name.substr(0, 1) + "/" + name, bytes)) return entryCursorAddressing(bytes);
+    std::string path = folder;
+    path.append("/").append(1, name.front()).append("/").append(name);
+    if (readEntry(path, bytes)) return entryCursorAddressing(bytes);
   }
   return CursorAddressing::Unknown;
 }

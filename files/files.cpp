@@ -152,7 +152,7 @@ std::string followLinks(const std::string& shownName, std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length < 0) throw FileError("write", shownName, errno);
     target.resize(static_cast<std::size_t>(length));
-    path = !target.empty() && target.front() == '/' ? target : folderOf(path) + "/" + target;
+    path = !target.empty() && target.front() == '/' ? target : folderOf(path).append("/").append(target);
   }
   throw FileError("write", shownName, ELOOP);
 }
@@ -317,7 +317,7 @@ FileError::FileError(const std::string& action, const std::string& name, const s
     : std::runtime_error(describe(action, name, reason)) {}
 
 std::string resolveFileName(std::string_view name) {
-  const std::string path = trimBlanks(name);
+  std::string path = trimBlanks(name);
   if (path.empty() || entryExists(path)) return path;
   // Part by part: once a part names no entry, the parts after it cannot
   // either and are taken as given.

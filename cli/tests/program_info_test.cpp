@@ -11,7 +11,7 @@ namespace {
 
 const ProgramInfo* const kPrograms[] = {&kMarlinexInfo, &kTagsmithInfo, &kDpwInfo, &kDpxInfo};
 
-std::optional<std::string> answerFor(const ProgramInfo& program, std::vector<std::string> arguments) {
+std::optional<std::string> answerFor(const ProgramInfo& program, const std::vector<std::string>& arguments) {
   std::vector<const char*> argv{program.name.data()};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   return helpOrVersionText(program, static_cast<int>(argv.size()), argv.data());
@@ -57,7 +57,10 @@ TEST(HelpOrVersion, HelpShowsTheUsageTheOptionsAndTheManualPageWithinEightyColum
     const std::string name(program->name);
     const std::string help = answerFor(*program, {"--help"}).value();
     const std::string usage = program->synopsis.empty() ? name : name + " " + std::string(program->synopsis);
-    EXPECT_EQ(help.rfind("Usage: " + usage + "\n       " + name + " --help\n       " + name + " --version\n", 0), 0u);
+    std::string expected = "Usage: " + usage;
+    expected += "\n       " + name + " --help";
+    expected += "\n       " + name + " --version\n";
+    EXPECT_EQ(help.rfind(expected, 0), 0u);
     EXPECT_NE(help.find("\n  --help "), std::string::npos);
     EXPECT_NE(help.find("\n  --version "), std::string::npos);
     EXPECT_NE(help.find(name + "(1)"), std::string::npos);

@@ -331,6 +331,7 @@ TEST(KeyDecoderUnknown, SwallowedWholeBetweenKeys) {
       "\x80\xbf\xc0\xaf\xed\xa0\x80\xf5\xff",  // invalid UTF-8
   };
   std::vector<Case> cases;
+  cases.reserve(std::size(unknown));
   for (const std::string& u : unknown) cases.push_back({"a" + u + "b", {'a', 'b'}});
   expectDecodes(cases);
 }

@@ -86,7 +86,7 @@ TEST(ConverterParts, CountedTextTakesAtMostTheFieldWidth) {
 TEST(ConverterParts, EchoTagKeepsBlankAndControlBytePositionsAsUnderscores) {
   EXPECT_EQ(makeEchoTag("My  Area "), "My__Area_");
   EXPECT_EQ(makeEchoTag("Caf\x82\t1"), "Caf\x82_1");
-  EXPECT_EQ(makeEchoTag(std::string("a\0b\r\n\x1a\x1b\x1f\x7f", 10)), "a_b_______");
+  EXPECT_EQ(makeEchoTag(std::string_view("a\0b\r\n\x1a\x1b\x1f\x7f\0", 10)), "a_b_______");
   EXPECT_EQ(makeEchoTag("!~\x80\xff"), "!~\x80\xff");
   EXPECT_EQ(makeEchoTag(""), "");
 }
@@ -273,7 +273,7 @@ const std::string kQuestion = "File already exists. Do you want to overwrite it 
 TEST_F(ConverterRun, OverwriteQuestionIgnoresOtherKeysUntilYes) {
   putMessagesRa();
   put("AREAS.BBS", "old");
-  for (int yes : {'y', 'Y'}) {
+  for (const int yes : std::initializer_list<int>{'y', 'Y'}) {
     ScriptedConsole console({'x', key::Enter, key::Esc, key::Up, key::F1, ' ', yes, 'n'});
     EXPECT_EQ(runConverter(kMessagesRaConverter, "AREAS.BBS", console), 0);
     EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");

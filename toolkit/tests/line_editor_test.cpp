@@ -23,7 +23,7 @@ struct Edit {
 
 // Edits a five-cell field at row 5, column 12; a script without an exit key
 // stops when it runs out of keys.
-Edit edit(std::string value, std::vector<int> keys, int exitCount = 8, std::string allowed = kDigits) {
+Edit edit(std::string value, std::vector<int> keys, int exitCount = 8, const std::string& allowed = kDigits) {
   HeadlessUi h(std::move(keys));
   int result = kNoExit;
   try {
