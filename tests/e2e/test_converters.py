@@ -4,11 +4,8 @@ while a key is awaited and after every way out, and runs whose standard
 input and output are not the terminal."""
 
 import os
-import shutil
 import signal
 import subprocess
-import tempfile
-import unittest
 
 import tmuxlib
 
@@ -57,28 +54,16 @@ KEY_MODE = ["-icanon", "-echo"]
 LINE_MODE = ["icanon", "echo"]
 
 
-class ConverterTestCase(unittest.TestCase):
+class ConverterTestCase(tmuxlib.FolderTest):
+    folder_prefix = "converters-"
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="converters-")
-        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        super().setUp()
         self.put("messages.ra", messages_ra())
         self.put("CONFIG.BBS", config_bbs())
 
-    def put(self, name, data):
-        with open(os.path.join(self.folder, name), "wb") as f:
-            f.write(data)
-
-    def get(self, name):
-        with open(os.path.join(self.folder, name), "rb") as f:
-            return f.read()
-
     def entries(self):
         return sorted(os.listdir(self.folder))
-
-    def start(self, command):
-        session = tmuxlib.Session(command, cwd=self.folder)
-        self.addCleanup(session.close)
-        return session
 
     def start_at_question(self, program, name):
         session = self.start([tmuxlib.binary(program), name])

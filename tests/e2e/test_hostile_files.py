@@ -14,8 +14,6 @@ import resource
 import shutil
 import stat
 import subprocess
-import tempfile
-import unittest
 
 import tmuxlib
 
@@ -36,21 +34,8 @@ def counted(name, width, record):
     return (bytes([len(name)]) + name.ljust(width, b"\0")).ljust(record, b"\0")
 
 
-class HostileFiles(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="hostile-")
-        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def put(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def get(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
+class HostileFiles(tmuxlib.FolderTest):
+    folder_prefix = "hostile-"
 
     def convert(self, program, name):
         return subprocess.run([plain(program), name], cwd=self.folder, stdin=subprocess.DEVNULL,

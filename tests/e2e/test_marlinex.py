@@ -1,35 +1,23 @@
 """marlinex in tmux at 80 x 25: the first run through to Quit, and the catalogue on disk."""
 
 import os
-import shutil
-import tempfile
-import unittest
 
 import tmuxlib
-from tmuxlib import Session
 
 BAR, TEXT, BACKDROP = 0x70, 0x0F, 0x07
 
 
-class MarlinexEndToEnd(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="marlinex-e2e-")
-        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+class MarlinexEndToEnd(tmuxlib.FolderTest):
+    folder_prefix = "marlinex-e2e-"
 
-    def start(self):
-        session = Session([tmuxlib.binary("marlinex")], cwd=self.folder)
-        self.addCleanup(session.close)
-        return session
-
-    def read(self, name):
-        with open(os.path.join(self.folder, name), "rb") as f:
-            return f.read()
+    def start_marlinex(self):
+        return self.start([tmuxlib.binary("marlinex")])
 
     def test_first_run_adding_a_file_and_quitting(self):
-        s = self.start()
+        s = self.start_marlinex()
         s.wait_for(" Setup ")
-        self.assertEqual(self.read("zetra.cue"), b" 1 \r\nzetra.ctl\r\n")
-        self.assertEqual(self.read("node.cue"), b" " * 11 + b"\r\n")
+        self.assertEqual(self.get("zetra.cue"), b" 1 \r\nzetra.ctl\r\n")
+        self.assertEqual(self.get("node.cue"), b" " * 11 + b"\r\n")
 
         s.send_keys("Enter")
         s.wait_for(lambda s: s.row_attributes(5, 12, 16) == {BAR}, what="the net field")
@@ -39,7 +27,7 @@ class MarlinexEndToEnd(unittest.TestCase):
         s.send_text("34")
         s.send_keys("Enter", "Up", "Enter")
         s.wait_for(" Marlinex 1.1 ")
-        self.assertEqual(self.read("node.cue"), b"363/34     \r\n")
+        self.assertEqual(self.get("node.cue"), b"363/34     \r\n")
 
         screen = s.screen()
         self.assertEqual(screen[2][2:25], " Edit an existing file ")
@@ -61,7 +49,7 @@ class MarlinexEndToEnd(unittest.TestCase):
         s.wait_for("Save changes?")
         s.send_keys("Enter")
         s.wait_for(" Marlinex 1.1 ")
-        self.assertEqual(self.read("zetra.cue"), b" 2 \r\nzetra.ctl   \r\nabc.ctl     \r\n")
+        self.assertEqual(self.get("zetra.cue"), b" 2 \r\nzetra.ctl   \r\nabc.ctl     \r\n")
 
         s.send_keys("Up", "Enter")
         self.assertEqual(s.wait_exit(), 0)
@@ -72,11 +60,9 @@ class MarlinexEndToEnd(unittest.TestCase):
         self.assertTrue(s.cursor_visible())
 
     def test_later_run_shows_the_main_menu_and_esc_keeps_it(self):
-        with open(os.path.join(self.folder, "ZETRA.CUE"), "wb") as f:
-            f.write(b" 1 \r\nzetra.ctl   \r\n")
-        with open(os.path.join(self.folder, "Node.Cue"), "wb") as f:
-            f.write(b"363/34     \r\n")
-        s = self.start()
+        self.put("ZETRA.CUE", b" 1 \r\nzetra.ctl   \r\n")
+        self.put("Node.Cue", b"363/34     \r\n")
+        s = self.start_marlinex()
         s.wait_for(" Marlinex 1.1 ")
         s.send_keys("Down", "Down")
         s.wait_for(lambda s: s.row_attributes(5, 3, 25) == {BAR}, what="the bar on item 3")
@@ -91,19 +77,18 @@ class MarlinexEndToEnd(unittest.TestCase):
         s.send_keys("End", "Enter")
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(sorted(os.listdir(self.folder)), ["Node.Cue", "ZETRA.CUE", "zetra.ctl"])
-        self.assertEqual(self.read("zetra.ctl"), b"NODE 363/34" + b" " * 14 + b"\r\n" + (b" " * 50 + b"\r\n") * 5)
+        self.assertEqual(self.get("zetra.ctl"), b"NODE 363/34" + b" " * 14 + b"\r\n" + (b" " * 50 + b"\r\n") * 5)
 
     def test_a_file_error_ends_with_one_line_and_status_1(self):
         os.mkdir(os.path.join(self.folder, "zetra.cue"))  # exists, but cannot be read as a file
-        with open(os.path.join(self.folder, "node.cue"), "wb") as f:
-            f.write(b"363/34     \r\n")
-        s = self.start()
+        self.put("node.cue", b"363/34     \r\n")
+        s = self.start_marlinex()
         self.assertEqual(s.wait_exit(), 1)
         screen = s.screen()
         self.assertEqual(screen[0].rstrip(), "marlinex: cannot read zetra.cue: Is a directory")
         self.assertTrue(all(not line.strip() for line in screen[1:]))
         self.assertTrue(s.cursor_visible())
-        self.assertEqual(Session.attribute(s.cell(1, 1)), None)  # default colours again
+        self.assertEqual(tmuxlib.Session.attribute(s.cell(1, 1)), None)  # default colours again
 
 
 if __name__ == "__main__":

@@ -2,12 +2,8 @@
 edited, a help page read, the file saved and compared on disk byte for byte."""
 
 import os
-import shutil
-import tempfile
-import unittest
 
 import tmuxlib
-from tmuxlib import Session
 
 BAR = 0x70
 
@@ -20,21 +16,14 @@ def line(text, width=None):
     return (data.ljust(width) if width else data) + b"\r\n"
 
 
-class MarlinexEditing(unittest.TestCase):
+class MarlinexEditing(tmuxlib.FolderTest):
+    folder_prefix = "marlinex-e2e-"
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="marlinex-e2e-")
-        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
-        self.write("node.cue", b"363/34     \r\n")
-        self.write("zetra.cue", b" 1 \r\nzetra.ctl   \r\n")
-        self.write("zetra.ctl", WORKED_EXAMPLE)
-
-    def write(self, name, data):
-        with open(os.path.join(self.folder, name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(os.path.join(self.folder, name), "rb") as f:
-            return f.read()
+        super().setUp()
+        self.put("node.cue", b"363/34     \r\n")
+        self.put("zetra.cue", b" 1 \r\nzetra.ctl   \r\n")
+        self.put("zetra.ctl", WORKED_EXAMPLE)
 
     def open_item(self, s, item, title):
         """Overview item 1-10 from the bar on item 1, and the editor's title."""
@@ -53,8 +42,7 @@ class MarlinexEditing(unittest.TestCase):
                    what="%r at row %d, column %d" % (text, row, col))
 
     def test_one_keyword_of_each_kind_is_edited_and_saved(self):
-        s = Session([tmuxlib.binary("marlinex")], cwd=self.folder)
-        self.addCleanup(s.close)
+        s = self.start([tmuxlib.binary("marlinex")])
         s.wait_for(" Marlinex 1.1 ")
         s.send_keys("Enter")
         s.wait_for(" (A) -    zetra.ctl ")
@@ -147,14 +135,14 @@ class MarlinexEditing(unittest.TestCase):
                    what="the files path edited")
         s.send_keys("Up", "Enter")
         self.back_to_overview(s)
-        self.assertEqual(self.read("zetra.ctl"), WORKED_EXAMPLE)  # nothing written before the save
+        self.assertEqual(self.get("zetra.ctl"), WORKED_EXAMPLE)  # nothing written before the save
 
         s.send_keys("Up", "Enter")
         s.wait_for(" Marlinex 1.1 ")
         s.send_keys("End", "Enter")
         self.assertEqual(s.wait_exit(), 0)
 
-        self.assertEqual(self.read("zetra.ctl"),
+        self.assertEqual(self.get("zetra.ctl"),
                          line("NODE 363/35", 25)
                          + line("AKA 2:363/36", 24)
                          + line("POINTNET 12345")
@@ -167,7 +155,7 @@ class MarlinexEditing(unittest.TestCase):
                          + line("", 50)
                          + line("", 50))
         self.assertEqual(sorted(os.listdir(self.folder)), ["node.cue", "zetra.ctl", "zetra.cue"])
-        self.assertEqual(self.read("node.cue"), b"363/34     \r\n")  # saved only from the setup screen
+        self.assertEqual(self.get("node.cue"), b"363/34     \r\n")  # saved only from the setup screen
 
 
 if __name__ == "__main__":

@@ -323,6 +323,33 @@ class Session:
         return False
 
 
+class FolderTest(unittest.TestCase):
+    """A test that runs the programs in a fresh folder of its own, with the
+    readers and writers of its files and sessions closed at the end."""
+
+    folder_prefix = "suite-e2e-"
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix=self.folder_prefix)
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def put(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def get(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def start(self, command, **options):
+        session = Session(command, cwd=self.folder, **options)
+        self.addCleanup(session.close)
+        return session
+
+
 def _run_program(status_path, argv):
     """Runs argv as a foreground job and keeps the pane once it has ended.
 
