@@ -1,11 +1,15 @@
-// What marlinex's main menu costs on the wire: the program runs on a
-// pseudo-terminal (80 x 25, TERM=xterm-256color, a UTF-8 locale) with a model
-// of the terminal on the other side that answers its questions. Measured for
-// the terminal console on a terminal that repeats glyphs (as xterm), on one
-// that does not, and for a naive writer that repaints every cell of every
-// frame: the bytes until the main menu stands, the median bytes of a light-bar
-// move, the bytes (and time) for 5,000 Down keys typed at once, and the time
-// until the first frame stands (the median of several starts).
+// What marlinex's screens cost on the wire. The real marlinex binary runs on
+// a pseudo-terminal (80 x 25, TERM=xterm-256color, a UTF-8 locale), started
+// with posix_spawn, with a model of the terminal on the other side that
+// answers its questions: as xterm (it repeats glyphs), without REP, and
+// answering 300 ms late, as over a link with a long round trip. Beside it the
+// same program with a naive writer that repaints every cell of every frame
+// (this bench started again as that program). Measured: the bytes until the
+// main menu stands, the median bytes of a light-bar move, the bytes and time
+// for 5,003 Down keys typed at once (the bar ends on item 4 only if none was
+// lost), the time from the spawn until the main menu stands (the median of
+// several starts) and the bytes that open the packers help page; each beside
+// its target.
 
 #include <poll.h>
 #include <stdlib.h>
@@ -17,18 +21,21 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/key_decoder.h"
 #include "console/keys.h"
-#include "console/terminal_console.h"
 #include "console/write_all.h"
+#include "marlinex/marlinex.h"
 #include "testing/full_repaint.h"
+#include "testing/headless_console.h"
 #include "testing/main_menu_frames.h"
 #include "testing/pty_terminal.h"
 
@@ -37,12 +44,18 @@ namespace {
 using console::Frame;
 using console::PtyTerminal;
 using console::TerminalModel;
+using Repeat = TerminalModel::Repeat;
+using std::chrono::milliseconds;
 
 constexpr int kBarMoves = 20;
-constexpr int kKeysAtOnce = 5000;
-constexpr int kStarts = 7;  // the first-frame time is the median of these
+constexpr int kKeysAtOnce = 5003;  // from item 1, the bar ends on item 4
+constexpr int kStarts = 7;         // the first-frame time is the median of these
+constexpr auto kLateAnswer = milliseconds(300);
+constexpr double kFirstFrameLimitMs = 150;  // the console's 100 ms wait for answers, and the start
 constexpr std::string_view kDown = "\x1b[B";
 constexpr std::string_view kUp = "\x1b[A";
+constexpr std::string_view kEnter = "\r";
+constexpr std::string_view kNaiveArgument = "--naive";
 
 using MenuFrames = std::array<Frame, kMainMenuItems>;
 
@@ -89,14 +102,61 @@ class NaiveConsole final : public console::Console {
   console::KeyDecoder decoder_;
 };
 
-// A folder in which marlinex starts on its main menu.
+// A folder in which marlinex starts on its main menu, with a control file
+// that holds a packers block.
 std::filesystem::path makeFolder() {
   char name[] = "/tmp/render-bench-XXXXXX";
   std::filesystem::path folder = ::mkdtemp(name);
   std::ofstream(folder / "zetra.cue", std::ios::binary) << " 1 \r\nzetra.ctl   \r\n";
   std::ofstream(folder / "node.cue", std::ios::binary) << "363/34     \r\n";
+  std::ofstream(folder / "zetra.ctl", std::ios::binary)
+      << "NODE 363/34\r\nPACKERS\r\n363/34         PKZIP/AEX\r\nENDPACKERS\r\nMAILPATH C:\\MAIL\\\r\n";
   return folder;
 }
+
+// From the main menu: Edit an existing file, the control file, the overview's
+// Packers item, and the last Enter chooses Help in the packers screen's menu.
+const std::vector<std::string_view> kToPackersHelp = {kEnter, kEnter, kDown, kDown, kDown,
+                                                      kEnter, kDown,  kDown, kDown, kEnter};
+const std::vector<int> kToPackersHelpKeys = {key::Enter, key::Enter, key::Down, key::Down, key::Down,
+                                             key::Enter, key::Down,  key::Down, key::Down, key::Enter};
+
+// The screens marlinex shows after each of these keys, from the main menu.
+std::vector<Frame> framesAlong(const std::vector<int>& keys) {
+  console::HeadlessConsole console;
+  std::vector<Frame> frames(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    console.addKeys({keys[i]});
+    console.addCheck([&frames, &console, i] { frames[i] = console.shown; });
+  }
+  Marlinex program(console);
+  try {
+    runMarlinex(program);
+  } catch (const console::KeysExhausted&) {
+  }
+  return frames;
+}
+
+// A program and the terminal it runs on.
+struct Setup {
+  std::vector<std::string> command;
+  Repeat repeat = Repeat::Honoured;
+  milliseconds answerDelay{0};
+};
+
+std::unique_ptr<PtyTerminal> start(const Setup& setup) {
+  auto pty = std::make_unique<PtyTerminal>(
+      TerminalModel::Options{console::kRows, TerminalModel::Vocabulary::Terminal, setup.repeat, true}, setup.command);
+  pty->answerDelay = setup.answerDelay;
+  return pty;
+}
+
+bool showsFrame(const PtyTerminal& pty, const Frame& frame) {
+  return pty.model.differenceFrom(frame, console::GlyphMode::Unicode).empty();
+}
+
+// Every answer has gone back, the program has dealt with it and waits for a key.
+bool settled(PtyTerminal& pty) { return !pty.answersHeld() && pty.childWaits(); }
 
 struct Figures {
   bool measured = false;
@@ -104,34 +164,34 @@ struct Figures {
   std::size_t medianMove = 0;
   std::size_t keysAtOnce = 0;
   double keysMs = 0;
-  bool screenRight = false;
+  bool keysRight = false;
   double firstFrameMs = 0;
+  std::size_t helpPage = 0;
+  bool helpRight = false;
 };
 
 double millisecondsSince(PtyTerminal::Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(PtyTerminal::Clock::now() - start).count();
 }
 
-// From the start of the program until the main menu stands on the terminal.
-double medianFirstFrame(const std::function<int()>& program, TerminalModel::Repeat repeat, const Frame& menu) {
+// From the spawn until the main menu stands on the terminal; 0 if it never does.
+double medianFirstFrame(const Setup& setup, const Frame& menu) {
   std::vector<double> times;
-  for (int start = 0; start < kStarts; ++start) {
-    PtyTerminal pty({console::kRows, TerminalModel::Vocabulary::Terminal, repeat, true}, program);
-    if (!pty.pumpUntil([&] { return pty.model.differenceFrom(menu, console::GlyphMode::Unicode).empty(); })) return 0;
-    times.push_back(millisecondsSince(pty.started));
+  for (int round = 0; round < kStarts; ++round) {
+    const auto pty = start(setup);
+    if (!pty->pumpUntil([&] { return showsFrame(*pty, menu); })) return 0;
+    times.push_back(millisecondsSince(pty->started));
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
-Figures measure(const std::function<int()>& program, TerminalModel::Repeat repeat, const MenuFrames& menus) {
-  PtyTerminal pty({console::kRows, TerminalModel::Vocabulary::Terminal, repeat, true}, program);
-  const auto shows = [&](std::size_t item) {
-    return pty.model.differenceFrom(menus[item % menus.size()], console::GlyphMode::Unicode).empty();
-  };
-  Figures figures;
-  if (!pty.pumpUntil([&] { return shows(0); })) return figures;
-  pty.pumpUntil([&] { return pty.childWaits(); });
+void measureMenu(const Setup& setup, const MenuFrames& menus, Figures& figures) {
+  const auto terminal = start(setup);
+  PtyTerminal& pty = *terminal;
+  const auto shows = [&](std::size_t item) { return showsFrame(pty, menus[item % menus.size()]); };
+  if (!pty.pumpUntil([&] { return shows(0); })) return;
+  pty.pumpUntil([&] { return settled(pty); });
   figures.bringUp = pty.received;
 
   std::size_t item = 0;
@@ -150,18 +210,38 @@ Figures measure(const std::function<int()>& program, TerminalModel::Repeat repea
   std::string keys;
   for (int i = 0; i < kKeysAtOnce; ++i) keys += kDown;
   const std::size_t before = pty.received;
-  const auto start = PtyTerminal::Clock::now();
+  const auto typed = PtyTerminal::Clock::now();
   pty.type(keys);
   item += kKeysAtOnce;
-  pty.pumpUntil([&] { return pty.childWaits() && shows(item); }, std::chrono::seconds(120));
-  figures.keysMs = millisecondsSince(start);
+  pty.pumpUntil([&] { return shows(item) && pty.childWaits(); }, std::chrono::seconds(30));
+  figures.keysMs = millisecondsSince(typed);
   figures.keysAtOnce = pty.received - before;
-  figures.screenRight = shows(item) && pty.model.errors().empty();
-
-  pty.type("\x1b[F\r");  // End, Enter: Quit
-  pty.finish();
+  figures.keysRight = shows(item) && pty.model.errors().empty();
   figures.measured = true;
-  figures.firstFrameMs = medianFirstFrame(program, repeat, menus[0]);
+}
+
+// Each key typed once the screen before it stands; the bytes of the last.
+void measureHelpPage(const Setup& setup, const Frame& menu, const std::vector<Frame>& path, Figures& figures) {
+  const auto terminal = start(setup);
+  PtyTerminal& pty = *terminal;
+  if (!pty.pumpUntil([&] { return showsFrame(pty, menu) && settled(pty); })) return;
+  std::size_t before = 0;
+  figures.helpRight = true;
+  for (std::size_t i = 0; i < kToPackersHelp.size() && figures.helpRight; ++i) {
+    before = pty.received;
+    pty.type(kToPackersHelp[i]);
+    figures.helpRight = pty.pumpUntil([&] { return showsFrame(pty, path[i]) && pty.childWaits(); });
+  }
+  figures.helpPage = pty.received - before;
+  figures.helpRight = figures.helpRight && pty.model.errors().empty();
+}
+
+Figures measure(const Setup& setup, const MenuFrames& menus, const std::vector<Frame>& toHelpPage) {
+  Figures figures;
+  measureMenu(setup, menus, figures);
+  if (!figures.measured) return figures;
+  figures.firstFrameMs = medianFirstFrame(setup, menus[0]);
+  measureHelpPage(setup, menus[0], toHelpPage, figures);
   return figures;
 }
 
@@ -171,52 +251,91 @@ std::string thousands(std::size_t n) {
   return digits;
 }
 
-void printRow(const char* writer, const Figures& f) {
-  if (!f.measured) {
-    std::printf("| %-34s | the main menu never stood on the terminal\n", writer);
-    return;
-  }
-  const std::string keys = thousands(f.keysAtOnce) + " B, " + std::to_string(std::lround(f.keysMs)) + " ms" +
-                           (f.screenRight ? "" : ", SCREEN WRONG");
-  std::printf("| %-34s | %14s | %15zu B | %-26s | %8.1f ms |\n", writer, thousands(f.bringUp).c_str(), f.medianMove,
-              keys.c_str(), f.firstFrameMs);
+std::string bytes(std::size_t n) { return thousands(n) + " B"; }
+
+std::string flood(const Figures& f) {
+  return bytes(f.keysAtOnce) + ", " + std::to_string(std::lround(f.keysMs)) + " ms" +
+         (f.keysRight ? ", bar on item 4" : ", SCREEN WRONG");
 }
 
-int runMarlinexOn(console::Console& console) {
+std::string time(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", ms);
+  return text;
+}
+
+std::string helpPage(const Figures& f) { return bytes(f.helpPage) + (f.helpRight ? "" : ", SCREEN WRONG"); }
+
+// One figure of the console beside the naive writer's, and its target
+// with whether it is met (none for a figure without a target).
+void printRow(const char* figure, const std::string& console, const std::string& naive, const char* target = "",
+              std::optional<bool> met = std::nullopt) {
+  const char* verdict = !met.has_value() ? "" : *met ? "met" : "MISSED";
+  std::printf("| %-50s | %-34s | %-36s | %-28s | %-6s |\n", figure, console.c_str(), naive.c_str(), target, verdict);
+}
+
+void printTable(const Figures& repeating, const Figures& plain, const Figures& late, const Figures& naive) {
+  std::printf("marlinex, 80 x 25 pseudo-terminal, TERM=xterm-256color, UTF-8 locale, started with posix_spawn\n\n");
+  printRow("figure", "console", "naive full repaint", "target", std::nullopt);
+  std::printf("|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(36, '-').c_str(),
+              std::string(38, '-').c_str(), std::string(30, '-').c_str(), std::string(8, '-').c_str());
+  const std::string naiveBringUp = bytes(naive.bringUp);
+  const std::string naiveMove = bytes(naive.medianMove);
+  printRow("bring-up, terminal repeats (xterm)", bytes(repeating.bringUp), naiveBringUp, "at most 1,100 B",
+           repeating.bringUp <= 1100);
+  printRow("bring-up, terminal without REP", bytes(plain.bringUp), naiveBringUp, "at most 6,070 B",
+           plain.bringUp <= 6070);
+  printRow("median bar move, terminal repeats", bytes(repeating.medianMove), naiveMove, "at most 63 B",
+           repeating.medianMove <= 63);
+  printRow("median bar move, terminal without REP", bytes(plain.medianMove), naiveMove, "at most 66 B",
+           plain.medianMove <= 66);
+  printRow("5,003 Downs at once, terminal repeats", flood(repeating), flood(naive));
+  printRow("5,003 Downs at once, terminal without REP", flood(plain), flood(naive));
+  printRow("first frame, terminal repeats", time(repeating.firstFrameMs), time(naive.firstFrameMs));
+  printRow("first frame, terminal without REP", time(plain.firstFrameMs), time(naive.firstFrameMs));
+  printRow("answers 300 ms late: first frame", time(late.firstFrameMs), time(naive.firstFrameMs),
+           "within the wait (150 ms)", late.firstFrameMs > 0 && late.firstFrameMs <= kFirstFrameLimitMs);
+  printRow("answers 300 ms late: bring-up", bytes(late.bringUp), naiveBringUp);
+  printRow("answers 300 ms late: median bar move", bytes(late.medianMove), naiveMove, "at most 63 B",
+           late.medianMove <= 63);
+  printRow("packers help page opened, terminal without REP", helpPage(plain), helpPage(naive), "at most 1,969 B",
+           plain.helpRight && plain.helpPage <= 1969);
+  printRow("packers help page opened, terminal repeats", helpPage(repeating), helpPage(naive));
+}
+
+int runNaive() {
+  NaiveConsole console;
   Marlinex program(console);
   runMarlinex(program);
   return 0;
 }
 
-}  // namespace
-
-int main() {
+int runBench() {
   const std::filesystem::path folder = makeFolder();
   std::filesystem::current_path(folder);
   const MenuFrames menus = mainMenuFrames();
-
-  const auto terminalConsole = [] {
-    const auto terminal = console::TerminalConsole::open();
-    return runMarlinexOn(*terminal);
-  };
-  const auto naive = [] {
-    NaiveConsole console;
-    return runMarlinexOn(console);
-  };
-  using Repeat = TerminalModel::Repeat;
-  const Figures repeating = measure(terminalConsole, Repeat::Honoured, menus);
-  const Figures plain = measure(terminalConsole, Repeat::Ignored, menus);
-  const Figures fullRepaint = measure(naive, Repeat::Ignored, menus);
-
-  std::printf("marlinex main menu, 80 x 25 pseudo-terminal, TERM=xterm-256color, UTF-8 locale\n\n");
-  std::printf("| %-34s | %14s | %17s | %-26s | %11s |\n", "writer", "bring-up bytes", "median bar move",
-              "5,000 keys at once", "first frame");
-  std::printf("|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
-              std::string(19, '-').c_str(), std::string(28, '-').c_str(), std::string(13, '-').c_str());
-  printRow("console, terminal repeats (xterm)", repeating);
-  printRow("console, terminal without REP", plain);
-  printRow("naive full repaint", fullRepaint);
+  const std::vector<Frame> help = framesAlong(kToPackersHelpKeys);
+  const std::vector<std::string> marlinex = {MARLINEX_BINARY};
+  const std::vector<std::string> naiveMarlinex = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                                                  std::string(kNaiveArgument)};
+  const Figures repeating = measure({marlinex, Repeat::Honoured}, menus, help);
+  const Figures plain = measure({marlinex, Repeat::Ignored}, menus, help);
+  const Figures late = measure({marlinex, Repeat::Honoured, kLateAnswer}, menus, help);
+  const Figures naive = measure({naiveMarlinex, Repeat::Ignored}, menus, help);
+  printTable(repeating, plain, late, naive);
   std::filesystem::current_path("/");
   std::filesystem::remove_all(folder);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 2 && argv[1] == kNaiveArgument) return runNaive();
+    return runBench();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "render_bench: %s\n", error.what());
+    return 1;
+  }
 }

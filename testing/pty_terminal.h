@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -33,16 +35,9 @@ class PtyTerminal {
 
   // child runs in the new process; what it returns is its exit status.
   PtyTerminal(TerminalModel::Options options, const std::function<int()>& child,
-              const Environment& environment = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}})
+              const Environment& environment = defaultEnvironment())
       : model(options) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0) throw std::runtime_error("no pty slave");
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.rows);
-    size.ws_col = kCols;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
+    openPty(options.rows);
     started = Clock::now();
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork");
@@ -52,6 +47,43 @@ class PtyTerminal {
       for (int fd = 0; fd <= 2; ++fd) ::dup2(slave_, fd);
       for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       ::_exit(child());
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+
+  // Runs the program arguments[0] as a new process image (posix_spawn, so
+  // that start-up and dynamic linking are part of it), in a session of its
+  // own with the pseudo-terminal as its controlling terminal.
+  PtyTerminal(TerminalModel::Options options, const std::vector<std::string>& arguments,
+              const Environment& environment = defaultEnvironment())
+      : model(options) {
+    openPty(options.rows);
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
+    for (const auto& [name, value] : environment) {
+      const std::string prefix = name + "=";
+      std::erase_if(variables, [&prefix](const std::string& v) { return v.starts_with(prefix); });
+      variables.push_back(prefix + value);
+    }
+    std::vector<std::string> words = arguments;
+    const std::vector<char*> argv = pointers(words);
+    const std::vector<char*> envp = pointers(variables);
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    ::posix_spawn_file_actions_init(&actions);
+    // Opened after setsid, the terminal becomes the controlling one.
+    ::posix_spawn_file_actions_addopen(&actions, 0, ::ptsname(master_), O_RDWR, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    started = Clock::now();
+    const int failed = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+      pid_ = -1;
+      throw std::runtime_error("posix_spawn " + arguments[0]);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
@@ -126,6 +158,12 @@ class PtyTerminal {
     return now;
   }
 
+  // Answers the model gives go back this much later, as over a link with a
+  // long round trip. Set before the first pump.
+  std::chrono::milliseconds answerDelay{0};
+  // Some of the model's answers have not gone back yet.
+  bool answersHeld() const { return !held_.empty(); }
+
   TerminalModel model;
   std::size_t received = 0;  // bytes the child wrote
   Clock::time_point started;
@@ -133,6 +171,7 @@ class PtyTerminal {
  private:
   // One round of reading, answering and typing; whether anything was read.
   bool pump(int timeoutMs) {
+    for (; !held_.empty() && held_.front().due <= Clock::now(); held_.pop_front()) toSend_ += held_.front().bytes;
     pollfd fds{master_, static_cast<short>(POLLIN | (toSend_.empty() ? 0 : POLLOUT)), 0};
     if (::poll(&fds, 1, timeoutMs) <= 0) return false;
     bool got = false;
@@ -142,7 +181,9 @@ class PtyTerminal {
       if (n > 0) {
         received += static_cast<std::size_t>(n);
         model.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        toSend_ += model.takeAnswers();
+        if (std::string answers = model.takeAnswers(); !answers.empty()) {
+          held_.push_back({Clock::now() + answerDelay, std::move(answers)});
+        }
         got = true;
       }
     }
@@ -153,11 +194,38 @@ class PtyTerminal {
     return got;
   }
 
+  // What execve takes: the strings' characters, then a null pointer.
+  static std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    list.reserve(texts.size() + 1);
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+  }
+
+  static Environment defaultEnvironment() { return {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}}; }
+
+  void openPty(int rows) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) throw std::runtime_error("no pty slave");
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = kCols;
+    ::ioctl(slave_, TIOCSWINSZ, &size);
+  }
+
   int master_ = -1;
   int slave_ = -1;  // kept open to see how much input the child has not read yet
   pid_t pid_ = -1;
   bool ended_ = false;
   std::string toSend_;
+  struct HeldAnswer {
+    Clock::time_point due;
+    std::string bytes;
+  };
+  std::deque<HeldAnswer> held_;
 };
 
 }  // namespace console
