@@ -10,7 +10,6 @@ namespace {
 
 using Position = Renderer::Position;
 
-constexpr int kRowsOrderedExactly = 8;
 constexpr int kNoCost = 1 << 28;
 
 int digits(int n) {
@@ -225,50 +224,6 @@ Position afterColumn(int row, int col) { return {row, col < kCols ? col + 1 : 0}
 using RowCosts = std::array<int, kRows>;
 using TransitionCosts = std::array<std::array<int, kRows>, kRows>;
 
-// The order of rows 0..n-1 (n at most kRowsOrderedExactly) of the least
-// total: start[j] to begin with row j, between[i][j] for j after i,
-// finish[j] to end with j. Every subset of rows gets its cheapest path
-// ending in each of its rows.
-RowCosts cheapestOrder(std::size_t n, const RowCosts& start, const TransitionCosts& between, const RowCosts& finish) {
-  n = std::min<std::size_t>(n, kRowsOrderedExactly);
-  constexpr std::size_t kSubsets = std::size_t{1} << kRowsOrderedExactly;
-  std::array<std::array<int, kRowsOrderedExactly>, kSubsets> cost;
-  std::array<std::array<std::int8_t, kRowsOrderedExactly>, kSubsets> previous;
-  const std::size_t subsets = std::size_t{1} << n;
-  for (std::size_t set = 0; set < subsets; ++set) cost[set].fill(kNoCost);
-  for (std::size_t j = 0; j < n; ++j) {
-    cost[std::size_t{1} << j][j] = start[j];
-    previous[std::size_t{1} << j][j] = -1;
-  }
-  for (std::size_t set = 1; set < subsets; ++set) {
-    for (std::size_t j = 0; j < n; ++j) {
-      if (cost[set][j] == kNoCost) continue;
-      for (std::size_t k = 0; k < n; ++k) {
-        if ((set >> k) & 1) continue;
-        const std::size_t next = set | (std::size_t{1} << k);
-        const int candidate = cost[set][j] + between[j][k];
-        if (candidate < cost[next][k]) {
-          cost[next][k] = candidate;
-          previous[next][k] = static_cast<std::int8_t>(j);
-        }
-      }
-    }
-  }
-  std::size_t set = subsets - 1;
-  std::size_t last = 0;
-  for (std::size_t j = 1; j < n; ++j) {
-    if (cost[set][j] + finish[j] < cost[set][last] + finish[last]) last = j;
-  }
-  RowCosts order{};
-  for (std::size_t k = n; k-- > 0;) {
-    order[k] = static_cast<int>(last);
-    const int before = previous[set][last];
-    set &= ~(std::size_t{1} << last);
-    last = static_cast<std::size_t>(std::max(before, 0));
-  }
-  return order;
-}
-
 // Always the cheapest next row.
 RowCosts nearestFirstOrder(std::size_t n, const RowCosts& start, const TransitionCosts& between) {
   RowCosts order{};
@@ -335,9 +290,7 @@ bool Renderer::dirty(const Frame& frame, int row, int col) const {
 
 // From the last changed cell back to the first (or to the cursor, when it
 // stands left of them on this row): the cheapest way to send everything from
-// a glyph in each column on, for each way of showing its colours. A glyph is
-// sent alone or repeated to the end of its run of equal cells or to the
-// run's last changed cell.
+// a glyph in each column on, for each way of showing its colours.
 void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
   plan.row = row;
   plan.first = 1;
@@ -345,40 +298,44 @@ void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
   plan.last = kCols;
   while (!dirty(frame, row, plan.last)) --plan.last;
   plan.start = at_.row == row && at_.col > 0 && at_.col < plan.first ? at_.col : plan.first;
-  std::array<int, kCols + 2> sameTo{};   // the end of the run of cells equal to this one
-  std::array<int, kCols + 2> dirtyTo{};  // the last changed cell of that run, 0 if none
+  Runs runs;
   for (int col = plan.last; col >= plan.start; --col) {
-    const Cell& cell = frame.at(row, col);
-    const bool changed = dirty(frame, row, col);
-    plan.nextDirty[static_cast<std::size_t>(col)] =
-        static_cast<std::uint8_t>(changed ? col : plan.nextDirty[static_cast<std::size_t>(col) + 1]);
     const auto i = static_cast<std::size_t>(col);
-    if (col < plan.last && frame.at(row, col + 1) == cell) {
-      sameTo[i] = sameTo[i + 1];
-      dirtyTo[i] = dirtyTo[i + 1] != 0 ? dirtyTo[i + 1] : (changed ? col : 0);
+    const bool changed = dirty(frame, row, col);
+    plan.nextDirty[i] = static_cast<std::uint8_t>(changed ? col : plan.nextDirty[i + 1]);
+    if (col < plan.last && frame.at(row, col + 1) == frame.at(row, col)) {
+      runs.sameTo[i] = runs.sameTo[i + 1];
+      runs.dirtyTo[i] = runs.dirtyTo[i + 1] != 0 ? runs.dirtyTo[i + 1] : (changed ? col : 0);
     } else {
-      sameTo[i] = col;
-      dirtyTo[i] = changed ? col : 0;
+      runs.sameTo[i] = col;
+      runs.dirtyTo[i] = changed ? col : 0;
     }
-    const int glyph = options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
-    for (std::size_t state = 0; state < kPenStates; ++state) {
-      const int pen = penShowing(cell.attr, static_cast<int>(state));
-      int best = pen < 0 ? kNoCost : glyph + costFrom(frame, plan, col + 1, pen);
-      int end = col;
-      if (options_.repeat && pen >= 0) {
-        for (const int to : {dirtyTo[i], sameTo[i]}) {
-          if (to <= col) continue;
-          const int cost = glyph + csiCost(to - col) + costFrom(frame, plan, to + 1, pen);
-          if (cost < best) {
-            best = cost;
-            end = to;
-          }
-        }
-      }
-      plan.fromHere[i][state] = best;
-      plan.runEnd[i][state] = end;
+    for (std::size_t state = 0; state < kPenStates; ++state) planCell(frame, plan, runs, col, state);
+  }
+}
+
+// The glyph in col shown in state: sent alone, or repeated to the end of its
+// run of equal cells or to the run's last changed cell.
+void Renderer::planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int col, std::size_t state) const {
+  const auto i = static_cast<std::size_t>(col);
+  const Cell& cell = frame.at(plan.row, col);
+  const int pen = penShowing(cell.attr, static_cast<int>(state));
+  plan.fromHere[i][state] = kNoCost;
+  plan.runEnd[i][state] = col;
+  if (pen < 0) return;
+  const int glyph = options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
+  int best = glyph + costFrom(frame, plan, col + 1, pen);
+  int end = col;
+  for (const int to : {runs.dirtyTo[i], runs.sameTo[i]}) {
+    if (!options_.repeat || to <= col) continue;
+    const int cost = glyph + csiCost(to - col) + costFrom(frame, plan, to + 1, pen);
+    if (cost < best) {
+      best = cost;
+      end = to;
     }
   }
+  plan.fromHere[i][state] = best;
+  plan.runEnd[i][state] = end;
 }
 
 Renderer::Choice Renderer::sendFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const {
@@ -413,11 +370,11 @@ int Renderer::entryCost(const Frame& frame, const RowPlan& plan, Position from, 
   return bestMove(from, plan.row, plan.first).cost + sendFrom(frame, plan, plan.first, pen).cost;
 }
 
-// Puts order_[0..count) into the order of the fewest bytes: each row costs
-// the move to it, the colour change it needs first and its own cells; after
-// the last row the cursor goes to the frame's cursor. Up to
-// kRowsOrderedExactly rows every order is weighed; beyond that, top to
-// bottom against always taking the cheapest next row.
+// Puts order_[0..count) into the cheaper of two orders: top to bottom, and
+// always the cheapest next row. Each row costs the move to it, the colour
+// change it needs first and its own cells; after the last row the cursor
+// goes to the frame's cursor. The cheapest of all orders is not searched
+// for: on recorded sessions it saved a fraction of a percent.
 void Renderer::orderRows(const Frame& frame, int count) {
   if (count < 2) return;
   const auto n = static_cast<std::size_t>(count);
@@ -427,12 +384,9 @@ void Renderer::orderRows(const Frame& frame, int count) {
   const int cursorRow = std::clamp(frame.cursorRow, 1, visibleRows_);
   const int cursorCol = std::clamp(frame.cursorCol, 1, kCols);
   RowCosts start{};
-  RowCosts finish{};
   TransitionCosts between{};
   for (std::size_t j = 0; j < n; ++j) {
     start[j] = entryCost(frame, plans_[j], at_, pen_);
-    const Position exit = exitOf(j);
-    finish[j] = exit.row == cursorRow && exit.col == cursorCol ? 0 : bestMove(exit, cursorRow, cursorCol).cost;
     for (std::size_t i = 0; i < n; ++i) {
       if (i != j) between[i][j] = entryCost(frame, plans_[j], exitOf(i), penOf(i));
     }
@@ -442,15 +396,11 @@ void Renderer::orderRows(const Frame& frame, int count) {
     for (std::size_t k = 1; k < n; ++k) {
       sum += between[static_cast<std::size_t>(order[k - 1])][static_cast<std::size_t>(order[k])];
     }
-    return sum + finish[static_cast<std::size_t>(order[n - 1])];
+    const Position exit = exitOf(static_cast<std::size_t>(order[n - 1]));
+    return sum + (exit.row == cursorRow && exit.col == cursorCol ? 0 : bestMove(exit, cursorRow, cursorCol).cost);
   };
-
-  if (count <= kRowsOrderedExactly) {
-    order_ = cheapestOrder(n, start, between, finish);
-    return;
-  }
-  const RowCosts greedy = nearestFirstOrder(n, start, between);  // against top to bottom
-  if (total(greedy) < total(order_)) order_ = greedy;
+  const RowCosts nearest = nearestFirstOrder(n, start, between);
+  if (total(nearest) < total(order_)) order_ = nearest;
 }
 
 // Sends one row's changes as planned; the choices are made again from the

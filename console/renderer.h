@@ -3,8 +3,8 @@
 // what it believes the terminal shows ("front") and sends only the cells that
 // differ, in the fewest bytes it can find: every way of sending a changed row
 // (re-sending clean cells, moving over them, repeating a glyph) is priced in
-// bytes and the cheapest is taken, and the changed rows go out in the order
-// that costs least in moves and colour changes.
+// bytes and the cheapest is taken, and the changed rows go out top to bottom
+// or always to the cheapest next row, whichever costs less.
 //
 // What it may emit: CUP (CSI r;c H), VPA (CSI r d), CHA (CSI c G), CUU, CUD,
 // CUF, CUB (CSI n A/B/C/D), CR, LF, BS, REP (CSI n b) when allowed, SGR with
@@ -99,7 +99,15 @@ class Renderer {
     int state;
   };
 
+  // Along a row, from each column: the end of the run of cells equal to
+  // this one, and the last changed cell of that run (0 if none).
+  struct Runs {
+    std::array<int, kCols + 2> sameTo{};
+    std::array<int, kCols + 2> dirtyTo{};
+  };
+
   void planRow(const Frame& frame, int row, RowPlan& plan) const;
+  void planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int col, std::size_t state) const;
   Choice sendFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
   int costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
   int entryCost(const Frame& frame, const RowPlan& plan, Position from, int pen) const;

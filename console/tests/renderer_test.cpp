@@ -210,6 +210,38 @@ TEST(RendererCost, CursorMovesAreTheShortest) {
   }
 }
 
+struct OrderCase {
+  int fromRow, fromCol;
+  std::vector<std::pair<int, int>> cells;  // changed, by row and column
+  int toRow, toCol;
+  std::string_view bytes;
+};
+
+// Changed rows go top to bottom or always to the cheapest next row (its
+// move, colours and cells), whichever costs less in all; no other order is
+// weighed, even where one would be cheaper.
+TEST(RendererOrder, RowsGoTopToBottomOrNearestFirst) {
+  const OrderCase cases[] = {
+      // Nearest first: row 3 is a line feed away.
+      {2, 60, {{1, 25}, {3, 5}}, 23, 78, "\x1b[5G\nx\x1b[;25Hx\x1b[23;78H"},
+      // Top to bottom: row 22 is the cheaper first row, but not the cheaper start.
+      {14, 38, {{15, 11}, {15, 17}, {22, 51}}, 10, 57, "\x1b[11G\nx\x1b[5Cx\x1b[22;51Hx\x1b[10;57H"},
+      // Row 12 first would end at the cursor and save 7 bytes.
+      {15, 12, {{8, 29}, {12, 7}}, 8, 30, "\x1b[8;29Hx\x1b[12;7Hx\x1b[8;30H"},
+  };
+  for (const OrderCase& c : cases) {
+    Renderer renderer;
+    Frame frame;
+    frame.cursorRow = c.fromRow;
+    frame.cursorCol = c.fromCol;
+    renderOnce(renderer, frame);
+    for (const auto& [row, col] : c.cells) frame.at(row, col).ch = 'x';
+    frame.cursorRow = c.toRow;
+    frame.cursorCol = c.toCol;
+    EXPECT_EQ(renderOnce(renderer, frame), c.bytes) << c.fromRow << "," << c.fromCol;
+  }
+}
+
 struct RunCase {
   GlyphMode glyphs;
   bool repeat;
