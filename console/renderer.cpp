@@ -271,7 +271,7 @@ void Renderer::render(const Frame& frame, std::string& out) {
   int count = 0;
   for (int row = 1; row <= visibleRows_; ++row) {
     if (frontValid_ && std::memcmp(&frame.at(row, 1), &front_.at(row, 1), sizeof(Cell) * kCols) == 0) continue;
-    planRow(frame, row, plans_[static_cast<std::size_t>(count)]);
+    if (!planRow(frame, row, plans_[static_cast<std::size_t>(count)])) continue;
     order_[static_cast<std::size_t>(count)] = count;
     ++count;
   }
@@ -284,26 +284,42 @@ void Renderer::render(const Frame& frame, std::string& out) {
   placeCursor(frame, out);
 }
 
+char32_t Renderer::shownGlyph(std::uint8_t ch) const {
+  return options_.glyphs == GlyphMode::Ascii ? static_cast<char32_t>(cp437Ascii(ch)) : cp437CodePoint(ch);
+}
+
+bool Renderer::blank(std::uint8_t ch) const { return shownGlyph(ch) == U' '; }
+
+// The terminal shows a and b alike: the same glyph in the same colours, or
+// blanks on the same background, whose foreground nothing shows.
+bool Renderer::alike(const Cell& a, const Cell& b) const {
+  if (shownGlyph(a.ch) != shownGlyph(b.ch)) return false;
+  return blank(a.ch) ? (a.attr & 0xF0) == (b.attr & 0xF0) : a.attr == b.attr;
+}
+
 bool Renderer::dirty(const Frame& frame, int row, int col) const {
-  return !frontValid_ || frame.at(row, col) != front_.at(row, col);
+  return !frontValid_ || !alike(frame.at(row, col), front_.at(row, col));
 }
 
 // From the last changed cell back to the first (or to the cursor, when it
 // stands left of them on this row): the cheapest way to send everything from
-// a glyph in each column on, for each way of showing its colours.
-void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
+// a glyph in each column on, for each way of showing its colours. False
+// when no cell of the row changed.
+bool Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
   plan.row = row;
   plan.first = 1;
-  while (!dirty(frame, row, plan.first)) ++plan.first;
+  while (plan.first <= kCols && !dirty(frame, row, plan.first)) ++plan.first;
+  if (plan.first > kCols) return false;
   plan.last = kCols;
   while (!dirty(frame, row, plan.last)) --plan.last;
   plan.start = at_.row == row && at_.col > 0 && at_.col < plan.first ? at_.col : plan.first;
+  chooseColours(frame, plan);
   Runs runs;
   for (int col = plan.last; col >= plan.start; --col) {
     const auto i = static_cast<std::size_t>(col);
     const bool changed = dirty(frame, row, col);
     plan.nextDirty[i] = static_cast<std::uint8_t>(changed ? col : plan.nextDirty[i + 1]);
-    if (col < plan.last && frame.at(row, col + 1) == frame.at(row, col)) {
+    if (col < plan.last && sentAlike(frame, plan, col, col + 1)) {
       runs.sameTo[i] = runs.sameTo[i + 1];
       runs.dirtyTo[i] = runs.dirtyTo[i + 1] != 0 ? runs.dirtyTo[i + 1] : (changed ? col : 0);
     } else {
@@ -312,6 +328,34 @@ void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
     }
     for (std::size_t state = 0; state < kPenStates; ++state) planCell(frame, plan, runs, col, state);
   }
+  return true;
+}
+
+// The colours each cell of the span goes out in: its own, except that a
+// blank takes the foreground of a neighbour on its background, the cell
+// after it first (so that " Edit" with a coloured E needs one colour change,
+// not two), else the cell before it.
+void Renderer::chooseColours(const Frame& frame, RowPlan& plan) const {
+  std::array<bool, kCols + 2> taken{};
+  const auto borrow = [&](std::size_t i, std::size_t from) {
+    if (taken[i] || !taken[from] || (plan.attr[from] & 0xF0) != (plan.attr[i] & 0xF0)) return;
+    plan.attr[i] = static_cast<std::uint8_t>((plan.attr[from] & 0x0F) | (plan.attr[i] & 0xF0));
+    taken[i] = true;
+  };
+  for (int col = plan.last; col >= plan.start; --col) {
+    const auto i = static_cast<std::size_t>(col);
+    plan.attr[i] = frame.at(plan.row, col).attr;
+    taken[i] = !blank(frame.at(plan.row, col).ch);
+    if (col < plan.last) borrow(i, i + 1);
+  }
+  for (int col = plan.start + 1; col <= plan.last; ++col)
+    borrow(static_cast<std::size_t>(col), static_cast<std::size_t>(col - 1));
+}
+
+// Cells a and b of the span go out as the same glyph in the same colours.
+bool Renderer::sentAlike(const Frame& frame, const RowPlan& plan, int a, int b) const {
+  return shownGlyph(frame.at(plan.row, a).ch) == shownGlyph(frame.at(plan.row, b).ch) &&
+         plan.attr[static_cast<std::size_t>(a)] == plan.attr[static_cast<std::size_t>(b)];
 }
 
 // The glyph in col shown in state: sent alone, or repeated to the end of its
@@ -319,16 +363,16 @@ void Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
 void Renderer::planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int col, std::size_t state) const {
   const auto i = static_cast<std::size_t>(col);
   const Cell& cell = frame.at(plan.row, col);
-  const int pen = penShowing(cell.attr, static_cast<int>(state));
+  const int pen = penShowing(plan.attr[i], static_cast<int>(state));
   plan.fromHere[i][state] = kNoCost;
   plan.runEnd[i][state] = col;
   if (pen < 0) return;
   const int glyph = options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
-  int best = glyph + costFrom(frame, plan, col + 1, pen);
+  int best = glyph + costFrom(plan, col + 1, pen);
   int end = col;
   for (const int to : {runs.dirtyTo[i], runs.sameTo[i]}) {
     if (!options_.repeat || to <= col) continue;
-    const int cost = glyph + csiCost(to - col) + costFrom(frame, plan, to + 1, pen);
+    const int cost = glyph + csiCost(to - col) + costFrom(plan, to + 1, pen);
     if (cost < best) {
       best = cost;
       end = to;
@@ -338,9 +382,9 @@ void Renderer::planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int
   plan.runEnd[i][state] = end;
 }
 
-Renderer::Choice Renderer::sendFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const {
+Renderer::Choice Renderer::sendFrom(const RowPlan& plan, int col, int pen) const {
   const auto i = static_cast<std::size_t>(col);
-  const std::uint8_t attr = frame.at(plan.row, col).attr;
+  const std::uint8_t attr = plan.attr[i];
   Choice best{kNoCost, 0};
   for (int state = 0; state < kPenStates; ++state) {
     const int to = penShowing(attr, state);
@@ -354,20 +398,20 @@ Renderer::Choice Renderer::sendFrom(const Frame& frame, const RowPlan& plan, int
 // Bytes to send the rest of the row's changes with the cursor in col and the
 // colours of pen: a glyph here, or (on an unchanged cell) a move to the next
 // changed one.
-int Renderer::costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const {
+int Renderer::costFrom(const RowPlan& plan, int col, int pen) const {
   if (col > plan.last) return reversed(pen) ? kReverseLeftOn : 0;
-  const int send = sendFrom(frame, plan, col, pen).cost;
-  if (dirty(frame, plan.row, col)) return send;
+  const int send = sendFrom(plan, col, pen).cost;
   const int to = plan.nextDirty[static_cast<std::size_t>(col)];
-  return std::min(send, horizontalMove(col, to).cost + sendFrom(frame, plan, to, pen).cost);
+  if (to == col) return send;
+  return std::min(send, horizontalMove(col, to).cost + sendFrom(plan, to, pen).cost);
 }
 
 // Bytes to send a row's changes with the cursor at `from` and colours `pen`.
-int Renderer::entryCost(const Frame& frame, const RowPlan& plan, Position from, int pen) const {
+int Renderer::entryCost(const RowPlan& plan, Position from, int pen) const {
   if (from.row == plan.row && from.col == plan.start && plan.start < plan.first) {
-    return costFrom(frame, plan, plan.start, pen);
+    return costFrom(plan, plan.start, pen);
   }
-  return bestMove(from, plan.row, plan.first).cost + sendFrom(frame, plan, plan.first, pen).cost;
+  return bestMove(from, plan.row, plan.first).cost + sendFrom(plan, plan.first, pen).cost;
 }
 
 // Puts order_[0..count) into the cheaper of two orders: top to bottom, and
@@ -380,15 +424,15 @@ void Renderer::orderRows(const Frame& frame, int count) {
   const auto n = static_cast<std::size_t>(count);
   const auto exitOf = [&](std::size_t i) { return afterColumn(plans_[i].row, plans_[i].last); };
   // The colours a row ends in, taken as its last cell's shown plainly.
-  const auto penOf = [&](std::size_t i) { return int{frame.at(plans_[i].row, plans_[i].last).attr}; };
+  const auto penOf = [&](std::size_t i) { return int{plans_[i].attr[static_cast<std::size_t>(plans_[i].last)]}; };
   const int cursorRow = std::clamp(frame.cursorRow, 1, visibleRows_);
   const int cursorCol = std::clamp(frame.cursorCol, 1, kCols);
   RowCosts start{};
   TransitionCosts between{};
   for (std::size_t j = 0; j < n; ++j) {
-    start[j] = entryCost(frame, plans_[j], at_, pen_);
+    start[j] = entryCost(plans_[j], at_, pen_);
     for (std::size_t i = 0; i < n; ++i) {
-      if (i != j) between[i][j] = entryCost(frame, plans_[j], exitOf(i), penOf(i));
+      if (i != j) between[i][j] = entryCost(plans_[j], exitOf(i), penOf(i));
     }
   }
   const auto total = [&](const RowCosts& order) {
@@ -415,16 +459,15 @@ void Renderer::sendRow(const Frame& frame, const RowPlan& plan, std::string& out
   while (col <= plan.last) {
     const auto i = static_cast<std::size_t>(col);
     const Cell& cell = frame.at(plan.row, col);
-    const Choice send = sendFrom(frame, plan, col, pen_);
-    if (!dirty(frame, plan.row, col)) {
-      const int to = plan.nextDirty[i];
-      if (horizontalMove(col, to).cost + sendFrom(frame, plan, to, pen_).cost <= send.cost) {
+    const Choice send = sendFrom(plan, col, pen_);
+    if (const int to = plan.nextDirty[i]; to != col) {
+      if (horizontalMove(col, to).cost + sendFrom(plan, to, pen_).cost <= send.cost) {
         moveTo(plan.row, to, out);
         col = to;
         continue;
       }
     }
-    const int pen = penShowing(cell.attr, send.state);
+    const int pen = penShowing(plan.attr[i], send.state);
     appendSgr(pen_, pen, out);
     pen_ = pen;
     if (options_.glyphs == GlyphMode::Ascii) {

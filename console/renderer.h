@@ -15,6 +15,12 @@
 // line from the last visible row, and after column 80 it takes the column
 // as unknown. A REP never reaches past the row's end.
 //
+// A cell counts as changed when the terminal would show it otherwise: a
+// blank (a cell shown as a space) shows only its background, so its
+// foreground neither makes it changed nor needs a colour change. Cells
+// carry no attribute that would show it (no underline); reverse video is
+// the renderer's own way of showing colours, chosen by the colours shown.
+//
 // Colours: PC colour n becomes ANSI colour n with bits 0 and 2 swapped;
 // foreground 8-15 is SGR 90-97. Attribute bit 7 shows as a bright background
 // (SGR 100-107), as on a PC with blinking turned off; the Linux console shows
@@ -90,6 +96,7 @@ class Renderer {
     std::array<PerState, kCols + 2> fromHere{};       // bytes from a glyph in this column to the span's end
     std::array<PerState, kCols + 2> runEnd{};         // the column the glyph sent here is repeated to
     std::array<std::uint8_t, kCols + 2> nextDirty{};  // the first changed cell from this column on
+    std::array<std::uint8_t, kCols + 2> attr{};       // the colours the cell in this column goes out in
   };
 
   // The cheapest way on from a glyph in col with the terminal's colours at
@@ -106,13 +113,18 @@ class Renderer {
     std::array<int, kCols + 2> dirtyTo{};
   };
 
-  void planRow(const Frame& frame, int row, RowPlan& plan) const;
+  bool planRow(const Frame& frame, int row, RowPlan& plan) const;
+  void chooseColours(const Frame& frame, RowPlan& plan) const;
+  bool sentAlike(const Frame& frame, const RowPlan& plan, int a, int b) const;
   void planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int col, std::size_t state) const;
-  Choice sendFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
-  int costFrom(const Frame& frame, const RowPlan& plan, int col, int pen) const;
-  int entryCost(const Frame& frame, const RowPlan& plan, Position from, int pen) const;
+  Choice sendFrom(const RowPlan& plan, int col, int pen) const;
+  int costFrom(const RowPlan& plan, int col, int pen) const;
+  int entryCost(const RowPlan& plan, Position from, int pen) const;
   void orderRows(const Frame& frame, int count);
   void sendRow(const Frame& frame, const RowPlan& plan, std::string& out);
+  char32_t shownGlyph(std::uint8_t ch) const;
+  bool blank(std::uint8_t ch) const;
+  bool alike(const Cell& a, const Cell& b) const;
   bool dirty(const Frame& frame, int row, int col) const;
   void moveTo(int row, int col, std::string& out);
   void placeCursor(const Frame& frame, std::string& out);

@@ -43,6 +43,10 @@ class TerminalModel {
     int fg = -1;              // -1: the terminal's default colour
     int bg = -1;
     bool operator==(const Glyph&) const = default;
+    // What an eye sees alike: a blank's foreground shows nowhere.
+    bool looksLike(const Glyph& other) const {
+      return ch == other.ch && bg == other.bg && (ch == U' ' || fg == other.fg);
+    }
   };
 
   explicit TerminalModel(Options options) : options_(options), cells_(static_cast<std::size_t>(options.rows * kCols)) {}
@@ -77,6 +81,11 @@ class TerminalModel {
   bool keypadApplication() const { return keypadApplication_; }  // ESC = and ESC >
   int clears() const { return clears_; }
   const std::vector<std::string>& errors() const { return errors_; }
+  // Every cell looks as it does on other.
+  bool looksLike(const TerminalModel& other) const {
+    return std::equal(cells_.begin(), cells_.end(), other.cells_.begin(), other.cells_.end(),
+                      [](const Glyph& a, const Glyph& b) { return a.looksLike(b); });
+  }
   bool incomplete() const { return !pending_.empty(); }
   std::vector<Glyph>& cells() { return cells_; }
 
@@ -93,7 +102,7 @@ class TerminalModel {
       for (int c = 1; c <= kCols; ++c) {
         const Glyph expected = shown(frame.at(r, c), mode);
         const Glyph& actual = at(r, c);
-        if (actual != expected) {
+        if (!actual.looksLike(expected)) {
           return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows U+" + hex(actual.ch) + " fg " +
                  std::to_string(actual.fg) + " bg " + std::to_string(actual.bg) + ", the frame has U+" +
                  hex(expected.ch) + " fg " + std::to_string(expected.fg) + " bg " + std::to_string(expected.bg);

@@ -150,6 +150,28 @@ TEST(RendererCost, ShortCleanGapIsResentInsteadOfAMove) {
   EXPECT_EQ(renderOnce(renderer, frame), "a b");
 }
 
+// A blank shows its background only: what its foreground is changes
+// nothing on the terminal, and a blank goes out in the colours its
+// neighbours need anyway.
+TEST(RendererBlanks, ForegroundNothingShowsIsNeitherAChangeNorAColourChange) {
+  Renderer renderer;
+  TerminalModel model;
+  Frame frame;
+  for (Cell& cell : frame.cells) cell = {' ', 0x17};
+  model.feed(renderOnce(renderer, frame));
+  for (int col = 1; col <= kCols; ++col) frame.at(4, col) = {col % 2 == 0 ? std::uint8_t{0} : std::uint8_t{' '}, 0x1E};
+  EXPECT_EQ(renderOnce(renderer, frame), "");
+
+  const std::uint8_t edit[] = {0x3F, 0x3E, 0x3F, 0x3F, 0x3F, 0x3F};  // " Edit " on cyan, with a yellow E
+  for (int k = 0; k < 6; ++k) frame.at(9, 10 + k) = {static_cast<std::uint8_t>(" Edit "[k]), edit[k]};
+  frame.cursorRow = 9;
+  frame.cursorCol = 16;
+  const std::string step = renderOnce(renderer, frame);
+  EXPECT_EQ(step, "\x1b[9;10H\x1b[93;46m E\x1b[97mdit ");
+  model.feed(step);
+  EXPECT_TRUE(showsFrame(model, frame, {}));
+}
+
 struct ReverseCase {
   std::uint8_t backdrop, run;
   bool reversed;

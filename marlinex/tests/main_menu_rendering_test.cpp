@@ -92,7 +92,7 @@ TEST_P(MainMenuRenderingTest, EveryFrameOfASessionShowsWhatAFullRepaintShows) {
     repainted.feed(renderOnce(fresh, frames[i]));
     ASSERT_TRUE(showsFrame(model, frames[i], param.options)) << "frame " << i;
     ASSERT_TRUE(showsFrame(repainted, frames[i], param.options)) << "frame " << i;
-    ASSERT_TRUE(model.cells() == repainted.cells()) << "frame " << i;
+    ASSERT_TRUE(model.looksLike(repainted)) << "frame " << i;
   }
 }
 
