@@ -45,11 +45,6 @@ int bgParameter(int attr) { return ((attr >> 4) < 8 ? 40 : 100) + ansiIndex((att
 constexpr int kReversed = 0x100;
 constexpr int kResetPen = -2;  // SGR 0 was the last colour sent: the terminal's own colours
 
-// A row that ends in reverse video leaves the 27 to the next colour change.
-constexpr int kReverseLeftOn = 3;
-
-bool reversed(int pen) { return pen >= 0 && (pen & kReversed) != 0; }
-
 int swappedHalves(int attr) { return ((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F); }
 
 // The pen that shows attr plainly (state 0) or in reverse video (state 1),
@@ -60,48 +55,56 @@ int penShowing(std::uint8_t attr, int state) {
   return (attr & 0x88) == 0 ? swappedHalves(attr) | kReversed : -1;
 }
 
-// The parameters of the SGR from pen to another pen: what changes, or a
-// reset and all of it, whichever is shorter.
+// The SGR from pen to another pen: nothing, the parameters that change,
+// all of them (after a reset, the terminal's own colours are on), or a
+// reset and all of them, whichever is shortest; and its bytes: ESC [ and
+// each parameter with its ';' or the final 'm'.
+enum class SgrForm : std::uint8_t { None, Changed, All, Reset };
 struct SgrChange {
-  std::array<int, 4> parameters{};
-  int count = 0;
-  int cost = 0;  // bytes, 0 when nothing changes
-  void add(int parameter) {
-    parameters[static_cast<std::size_t>(count++)] = parameter;
-    cost += digits(parameter) + (count == 1 ? 3 : 1);  // ESC [ ... m, or the ';'
-  }
+  SgrForm form;
+  int cost;
 };
 
+int parameterBytes(int parameter) { return digits(parameter) + 1; }
+
 SgrChange sgrChange(int pen, int to) {
-  SgrChange change;
-  if (pen == to) return change;
-  SgrChange reset;
-  reset.add(0);
-  reset.add(fgParameter(to & 0xFF));
-  reset.add(bgParameter(to & 0xFF));
-  if (to & kReversed) reset.add(7);
-  if (pen == kResetPen) {
-    change.add(fgParameter(to & 0xFF));
-    change.add(bgParameter(to & 0xFF));
-    if (to & kReversed) change.add(7);
-    return change;
-  }
+  if (pen == to) return {SgrForm::None, 0};
+  const bool reverse = (to & kReversed) != 0;
+  const int fg = parameterBytes(fgParameter(to & 0xFF));
+  const int bg = parameterBytes(bgParameter(to & 0xFF));
+  const int all = 2 + fg + bg + (reverse ? parameterBytes(7) : 0);
+  if (pen == kResetPen) return {SgrForm::All, all};
+  const SgrChange reset{SgrForm::Reset, all + parameterBytes(0)};
   if (pen < 0) return reset;
-  if ((pen ^ to) & kReversed) change.add(to & kReversed ? 7 : 27);
-  if ((pen & 0x0F) != (to & 0x0F)) change.add(fgParameter(to & 0xFF));
-  if ((pen & 0xF0) != (to & 0xF0)) change.add(bgParameter(to & 0xFF));
-  return change.cost <= reset.cost ? change : reset;
+  int changed = 2;
+  if (((pen ^ to) & kReversed) != 0) changed += parameterBytes(reverse ? 7 : 27);
+  if ((pen & 0x0F) != (to & 0x0F)) changed += fg;
+  if ((pen & 0xF0) != (to & 0xF0)) changed += bg;
+  return changed <= reset.cost ? SgrChange{SgrForm::Changed, changed} : reset;
 }
 
 int sgrCost(int pen, int to) { return sgrChange(pen, to).cost; }
 
 void appendSgr(int pen, int to, std::string& out) {
-  const SgrChange change = sgrChange(pen, to);
-  if (change.count == 0) return;
+  const SgrForm form = sgrChange(pen, to).form;
+  if (form == SgrForm::None) return;
+  std::array<int, 4> parameters{};
+  std::size_t count = 0;
+  const bool reverse = (to & kReversed) != 0;
+  if (form == SgrForm::Reset) parameters[count++] = 0;
+  if (form == SgrForm::Changed) {
+    if (((pen ^ to) & kReversed) != 0) parameters[count++] = reverse ? 7 : 27;
+    if ((pen & 0x0F) != (to & 0x0F)) parameters[count++] = fgParameter(to & 0xFF);
+    if ((pen & 0xF0) != (to & 0xF0)) parameters[count++] = bgParameter(to & 0xFF);
+  } else {
+    parameters[count++] = fgParameter(to & 0xFF);
+    parameters[count++] = bgParameter(to & 0xFF);
+    if (reverse) parameters[count++] = 7;
+  }
   out += "\x1b[";
-  for (int i = 0; i < change.count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) out += ';';
-    appendNumber(change.parameters[static_cast<std::size_t>(i)], out);
+    appendNumber(parameters[i], out);
   }
   out += 'm';
 }
@@ -271,17 +274,67 @@ void Renderer::render(const Frame& frame, std::string& out) {
   int count = 0;
   for (int row = 1; row <= visibleRows_; ++row) {
     if (frontValid_ && std::memcmp(&frame.at(row, 1), &front_.at(row, 1), sizeof(Cell) * kCols) == 0) continue;
-    if (!planRow(frame, row, plans_[static_cast<std::size_t>(count)])) continue;
-    order_[static_cast<std::size_t>(count)] = count;
-    ++count;
+    if (spanRow(frame, row, at_, spans_[static_cast<std::size_t>(count)])) ++count;
   }
-  orderRows(frame, count);
-  for (int i = 0; i < count; ++i) {
-    sendRow(frame, plans_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])], out);
-  }
+  sendInCheaperOrder(frame, count, out);
   front_ = frame;
   frontValid_ = true;
   placeCursor(frame, out);
+}
+
+// Sends the changed rows top to bottom, or always to the nearest next row
+// (the cheapest move and colour change) where that ends up shorter, cursor
+// move included. The cheapest of all orders is not searched for: on recorded
+// sessions it saved a fraction of a percent.
+void Renderer::sendInCheaperOrder(const Frame& frame, int count, std::string& out) {
+  RowOrder topDown{};
+  for (int i = 0; i < count; ++i) topDown[static_cast<std::size_t>(i)] = i;
+  const RowOrder nearest = nearestFirst(count);
+  const Position at = at_;
+  const int pen = pen_;
+  std::string first;
+  sendRows(frame, topDown, count, first);
+  if (nearest == topDown) {
+    out += first;
+    return;
+  }
+  const Position firstAt = at_;
+  const int firstPen = pen_;
+  at_ = at;
+  pen_ = pen;
+  std::string second;
+  sendRows(frame, nearest, count, second);
+  if (second.size() < first.size()) {
+    out += second;
+    return;
+  }
+  out += first;
+  at_ = firstAt;
+  pen_ = firstPen;
+}
+
+// The rows planned for this order from the last to the first, so that each
+// knows the plan of the row after it; the last row goes on to the frame's
+// cursor, which the cursor is moved to at the end, and guesses that the
+// next frame starts in the colours this one did (a light bar moved on, a
+// field typed on). Only the first row starts from a known cursor.
+void Renderer::sendRows(const Frame& frame, const RowOrder& order, int count, std::string& out) {
+  const Position cursor = frameCursor(frame);
+  const auto spanOf = [&](int k) -> const RowPlan& {
+    return spans_[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+  };
+  for (int k = count - 1; k >= 0; --k) {
+    RowPlan& plan = sending_[static_cast<std::size_t>(k)];
+    spanRow(frame, spanOf(k).row, k == 0 ? at_ : Position{}, plan);
+    Onward onward{cursor, nullptr, spanOf(0).attr[static_cast<std::size_t>(spanOf(0).first)]};
+    if (k + 1 < count) {
+      const RowPlan& next = sending_[static_cast<std::size_t>(k + 1)];
+      onward = {{next.row, next.first}, &next, -1};
+    }
+    planSteps(frame, onward, plan);
+  }
+  for (int k = 0; k < count; ++k) sendRow(frame, sending_[static_cast<std::size_t>(k)], out);
+  moveTo(cursor.row, cursor.col, out);
 }
 
 char32_t Renderer::shownGlyph(std::uint8_t ch) const {
@@ -301,23 +354,35 @@ bool Renderer::dirty(const Frame& frame, int row, int col) const {
   return !frontValid_ || !alike(frame.at(row, col), front_.at(row, col));
 }
 
-// From the last changed cell back to the first (or to the cursor, when it
-// stands left of them on this row): the cheapest way to send everything from
-// a glyph in each column on, for each way of showing its colours. False
-// when no cell of the row changed.
-bool Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
+// The span of a row's changed cells, from the first (or from the cursor,
+// when it stands left of it on this row) to the last, and the colours they
+// go out in. False when no cell of the row changed.
+bool Renderer::spanRow(const Frame& frame, int row, Position from, RowPlan& plan) const {
   plan.row = row;
   plan.first = 1;
   while (plan.first <= kCols && !dirty(frame, row, plan.first)) ++plan.first;
   if (plan.first > kCols) return false;
   plan.last = kCols;
   while (!dirty(frame, row, plan.last)) --plan.last;
-  plan.start = at_.row == row && at_.col > 0 && at_.col < plan.first ? at_.col : plan.first;
+  plan.start = from.row == row && from.col > 0 && from.col < plan.first ? from.col : plan.first;
+  plan.blankFrom = kCols + 1;
+  const Cell& end = frame.at(row, kCols);
+  while (plan.blankFrom > 1 && blank(frame.at(row, plan.blankFrom - 1).ch) &&
+         alike(frame.at(row, plan.blankFrom - 1), end)) {
+    --plan.blankFrom;
+  }
   chooseColours(frame, plan);
+  return true;
+}
+
+// From the last changed cell back to the start: the cheapest way to send
+// everything from each column on, for each way of showing its colours.
+void Renderer::planSteps(const Frame& frame, Onward onward, RowPlan& plan) const {
+  plan.onward = onward;
   Runs runs;
   for (int col = plan.last; col >= plan.start; --col) {
     const auto i = static_cast<std::size_t>(col);
-    const bool changed = dirty(frame, row, col);
+    const bool changed = dirty(frame, plan.row, col);
     plan.nextDirty[i] = static_cast<std::uint8_t>(changed ? col : plan.nextDirty[i + 1]);
     if (col < plan.last && sentAlike(frame, plan, col, col + 1)) {
       runs.sameTo[i] = runs.sameTo[i + 1];
@@ -328,28 +393,29 @@ bool Renderer::planRow(const Frame& frame, int row, RowPlan& plan) const {
     }
     for (std::size_t state = 0; state < kPenStates; ++state) planCell(frame, plan, runs, col, state);
   }
-  return true;
 }
 
 // The colours each cell of the span goes out in: its own, except that a
 // blank takes the foreground of a neighbour on its background, the cell
 // after it first (so that " Edit" with a coloured E needs one colour change,
-// not two), else the cell before it.
+// not two), else the cell before it, so that a run of blanks on one
+// background goes out in one colour.
 void Renderer::chooseColours(const Frame& frame, RowPlan& plan) const {
-  std::array<bool, kCols + 2> taken{};
+  std::array<bool, kCols + 2> taken{};  // the colours are the cell's own or borrowed from a glyph
   const auto borrow = [&](std::size_t i, std::size_t from) {
-    if (taken[i] || !taken[from] || (plan.attr[from] & 0xF0) != (plan.attr[i] & 0xF0)) return;
+    if (taken[i] || (plan.attr[from] & 0xF0) != (plan.attr[i] & 0xF0)) return;
     plan.attr[i] = static_cast<std::uint8_t>((plan.attr[from] & 0x0F) | (plan.attr[i] & 0xF0));
-    taken[i] = true;
+    taken[i] = taken[from];
   };
   for (int col = plan.last; col >= plan.start; --col) {
     const auto i = static_cast<std::size_t>(col);
     plan.attr[i] = frame.at(plan.row, col).attr;
     taken[i] = !blank(frame.at(plan.row, col).ch);
-    if (col < plan.last) borrow(i, i + 1);
+    if (col < plan.last && taken[i + 1]) borrow(i, i + 1);
   }
-  for (int col = plan.start + 1; col <= plan.last; ++col)
+  for (int col = plan.start + 1; col <= plan.last; ++col) {
     borrow(static_cast<std::size_t>(col), static_cast<std::size_t>(col - 1));
+  }
 }
 
 // Cells a and b of the span go out as the same glyph in the same colours.
@@ -358,28 +424,28 @@ bool Renderer::sentAlike(const Frame& frame, const RowPlan& plan, int a, int b) 
          plan.attr[static_cast<std::size_t>(a)] == plan.attr[static_cast<std::size_t>(b)];
 }
 
-// The glyph in col shown in state: sent alone, or repeated to the end of its
-// run of equal cells or to the run's last changed cell.
+// The cell in col shown in state: its glyph sent alone, or repeated to the
+// end of its run of equal cells or to the run's last changed cell; a blank
+// shown plainly may instead be erased that far, or to the row's end.
 void Renderer::planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int col, std::size_t state) const {
   const auto i = static_cast<std::size_t>(col);
   const Cell& cell = frame.at(plan.row, col);
   const int pen = penShowing(plan.attr[i], static_cast<int>(state));
-  plan.fromHere[i][state] = kNoCost;
-  plan.runEnd[i][state] = col;
+  Step& step = plan.steps[i][state];
+  step = {kNoCost, col, Way::Glyph};
   if (pen < 0) return;
+  const auto consider = [&step](int cost, int end, Way way) {
+    if (cost < step.cost) step = {cost, end, way};
+  };
   const int glyph = options_.glyphs == GlyphMode::Ascii ? 1 : static_cast<int>(cp437Utf8(cell.ch).size());
-  int best = glyph + costFrom(plan, col + 1, pen);
-  int end = col;
+  const bool erases = options_.backgroundErase && state == 0 && blank(cell.ch);
+  consider(glyph + costFrom(plan, col + 1, col + 1, pen), col, Way::Glyph);
   for (const int to : {runs.dirtyTo[i], runs.sameTo[i]}) {
-    if (!options_.repeat || to <= col) continue;
-    const int cost = glyph + csiCost(to - col) + costFrom(plan, to + 1, pen);
-    if (cost < best) {
-      best = cost;
-      end = to;
-    }
+    if (to <= col) continue;
+    if (options_.repeat) consider(glyph + csiCost(to - col) + costFrom(plan, to + 1, to + 1, pen), to, Way::Glyph);
+    if (erases) consider(csiCost(to - col + 1) + costFrom(plan, col, to + 1, pen), to, Way::Erase);
   }
-  plan.fromHere[i][state] = best;
-  plan.runEnd[i][state] = end;
+  if (erases && col >= plan.blankFrom) consider(csiCost(1) + exitCost(plan, col, pen), kCols, Way::EraseLine);
 }
 
 Renderer::Choice Renderer::sendFrom(const RowPlan& plan, int col, int pen) const {
@@ -389,96 +455,119 @@ Renderer::Choice Renderer::sendFrom(const RowPlan& plan, int col, int pen) const
   for (int state = 0; state < kPenStates; ++state) {
     const int to = penShowing(attr, state);
     if (to < 0) continue;
-    const int cost = sgrCost(pen, to) + plan.fromHere[i][static_cast<std::size_t>(state)];
+    const int cost = sgrCost(pen, to) + plan.steps[i][static_cast<std::size_t>(state)].cost;
     if (cost < best.cost) best = {cost, state};
   }
   return best;
 }
 
-// Bytes to send the rest of the row's changes with the cursor in col and the
-// colours of pen: a glyph here, or (on an unchanged cell) a move to the next
-// changed one.
-int Renderer::costFrom(const RowPlan& plan, int col, int pen) const {
-  if (col > plan.last) return reversed(pen) ? kReverseLeftOn : 0;
-  const int send = sendFrom(plan, col, pen).cost;
+// Bytes to send the rest of the row's changes from col on, with the cursor
+// in column at of the row (col itself, or left of it after an erase) and the
+// colours of pen.
+int Renderer::costFrom(const RowPlan& plan, int at, int col, int pen) const {
+  if (col > plan.last) return exitCost(plan, at, pen);
+  return moveAndSend(plan, at, nextColumn(plan, at, col, pen), pen);
+}
+
+// What ending the row with the cursor in column at and the colours of pen
+// adds: the move to where the cursor goes next (the same for every way that
+// ends after the last change; an erase leaves the cursor further left), and
+// what the next row then costs in these colours, or the colour change the
+// guessed next colours need.
+int Renderer::exitCost(const RowPlan& plan, int at, int pen) const {
+  const Position from{plan.row, at > kCols ? 0 : at};
+  const Position to = plan.onward.cursor;
+  const int move = from.row == to.row && from.col == to.col ? 0 : bestMove(from, to.row, to.col).cost;
+  if (const RowPlan* next = plan.onward.next; next != nullptr) return move + sendFrom(*next, next->first, pen).cost;
+  return move + (plan.onward.attr < 0 ? 0 : sgrCost(pen, plan.onward.attr));
+}
+
+Position Renderer::frameCursor(const Frame& frame) const {
+  return {std::clamp(frame.cursorRow, 1, visibleRows_), std::clamp(frame.cursorCol, 1, kCols)};
+}
+
+int Renderer::moveAndSend(const RowPlan& plan, int at, int col, int pen) const {
+  return horizontalMove(at, col).cost + sendFrom(plan, col, pen).cost;
+}
+
+// Where sending goes on, with the cursor in column at and everything left
+// of col sent: col itself, or the next changed cell where moving there
+// over unchanged cells is no dearer.
+int Renderer::nextColumn(const RowPlan& plan, int at, int col, int pen) const {
   const int to = plan.nextDirty[static_cast<std::size_t>(col)];
-  if (to == col) return send;
-  return std::min(send, horizontalMove(col, to).cost + sendFrom(plan, to, pen).cost);
+  if (to == col) return col;
+  return moveAndSend(plan, at, to, pen) <= moveAndSend(plan, at, col, pen) ? to : col;
 }
 
-// Bytes to send a row's changes with the cursor at `from` and colours `pen`.
-int Renderer::entryCost(const RowPlan& plan, Position from, int pen) const {
-  if (from.row == plan.row && from.col == plan.start && plan.start < plan.first) {
-    return costFrom(plan, plan.start, pen);
-  }
-  return bestMove(from, plan.row, plan.first).cost + sendFrom(plan, plan.first, pen).cost;
-}
-
-// Puts order_[0..count) into the cheaper of two orders: top to bottom, and
-// always the cheapest next row. Each row costs the move to it, the colour
-// change it needs first and its own cells; after the last row the cursor
-// goes to the frame's cursor. The cheapest of all orders is not searched
-// for: on recorded sessions it saved a fraction of a percent.
-void Renderer::orderRows(const Frame& frame, int count) {
-  if (count < 2) return;
+// The order of always the nearest next row: the cheapest move to its first
+// changed cell and colour change there.
+Renderer::RowOrder Renderer::nearestFirst(int count) const {
   const auto n = static_cast<std::size_t>(count);
-  const auto exitOf = [&](std::size_t i) { return afterColumn(plans_[i].row, plans_[i].last); };
-  // The colours a row ends in, taken as its last cell's shown plainly.
-  const auto penOf = [&](std::size_t i) { return int{plans_[i].attr[static_cast<std::size_t>(plans_[i].last)]}; };
-  const int cursorRow = std::clamp(frame.cursorRow, 1, visibleRows_);
-  const int cursorCol = std::clamp(frame.cursorCol, 1, kCols);
+  const auto entry = [&](const RowPlan& plan, Position from, int pen) {
+    const bool there = from.row == plan.row && from.col == plan.start;
+    return (there ? 0 : bestMove(from, plan.row, plan.first).cost) +
+           colourChange(pen, plan.attr[static_cast<std::size_t>(there ? plan.start : plan.first)]);
+  };
   RowCosts start{};
   TransitionCosts between{};
   for (std::size_t j = 0; j < n; ++j) {
-    start[j] = entryCost(plans_[j], at_, pen_);
+    start[j] = entry(spans_[j], at_, pen_);
     for (std::size_t i = 0; i < n; ++i) {
-      if (i != j) between[i][j] = entryCost(plans_[j], exitOf(i), penOf(i));
+      const RowPlan& before = spans_[i];
+      if (i != j) {
+        between[i][j] =
+            entry(spans_[j], afterColumn(before.row, before.last), before.attr[static_cast<std::size_t>(before.last)]);
+      }
     }
   }
-  const auto total = [&](const RowCosts& order) {
-    int sum = start[static_cast<std::size_t>(order[0])];
-    for (std::size_t k = 1; k < n; ++k) {
-      sum += between[static_cast<std::size_t>(order[k - 1])][static_cast<std::size_t>(order[k])];
-    }
-    const Position exit = exitOf(static_cast<std::size_t>(order[n - 1]));
-    return sum + (exit.row == cursorRow && exit.col == cursorCol ? 0 : bestMove(exit, cursorRow, cursorCol).cost);
-  };
-  const RowCosts nearest = nearestFirstOrder(n, start, between);
-  if (total(nearest) < total(order_)) order_ = nearest;
+  return nearestFirstOrder(n, start, between);
+}
+
+// The cheapest colour change from pen to a pen that shows attr.
+int Renderer::colourChange(int pen, int attr) {
+  int cost = kNoCost;
+  for (int state = 0; state < kPenStates; ++state) {
+    const int to = penShowing(static_cast<std::uint8_t>(attr), state);
+    if (to >= 0) cost = std::min(cost, sgrCost(pen, to));
+  }
+  return cost;
 }
 
 // Sends one row's changes as planned; the choices are made again from the
 // plan's figures, with the cursor and colours as they really are.
 void Renderer::sendRow(const Frame& frame, const RowPlan& plan, std::string& out) {
-  int col = plan.first;
-  if (at_.row == plan.row && at_.col == plan.start && plan.start < plan.first) {
-    col = plan.start;
-  } else {
+  int col = plan.start;
+  if (at_.row != plan.row || at_.col != plan.start || plan.start == plan.first) {
+    col = plan.first;
     moveTo(plan.row, plan.first, out);
   }
   while (col <= plan.last) {
+    col = nextColumn(plan, at_.col, col, pen_);
+    moveTo(plan.row, col, out);
     const auto i = static_cast<std::size_t>(col);
-    const Cell& cell = frame.at(plan.row, col);
-    const Choice send = sendFrom(plan, col, pen_);
-    if (const int to = plan.nextDirty[i]; to != col) {
-      if (horizontalMove(col, to).cost + sendFrom(plan, to, pen_).cost <= send.cost) {
-        moveTo(plan.row, to, out);
-        col = to;
-        continue;
-      }
-    }
-    const int pen = penShowing(plan.attr[i], send.state);
+    const int state = sendFrom(plan, col, pen_).state;
+    const int pen = penShowing(plan.attr[i], state);
     appendSgr(pen_, pen, out);
     pen_ = pen;
-    if (options_.glyphs == GlyphMode::Ascii) {
-      out += cp437Ascii(cell.ch);
-    } else {
-      out += cp437Utf8(cell.ch);
+    const Step& step = plan.steps[i][static_cast<std::size_t>(state)];
+    switch (step.way) {
+      case Way::Glyph:
+        appendGlyph(frame.at(plan.row, col).ch, out);
+        if (step.end > col) appendCsi(step.end - col, 'b', out);
+        at_ = afterColumn(plan.row, step.end);
+        break;
+      case Way::Erase: appendCsi(step.end - col + 1, 'X', out); break;
+      case Way::EraseLine: out += "\x1b[K"; break;
     }
-    const int end = plan.runEnd[i][static_cast<std::size_t>(send.state)];
-    if (end > col) appendCsi(end - col, 'b', out);
-    at_ = afterColumn(plan.row, end);
-    col = end + 1;
+    col = step.end + 1;
+  }
+}
+
+void Renderer::appendGlyph(std::uint8_t ch, std::string& out) const {
+  if (options_.glyphs == GlyphMode::Ascii) {
+    out += cp437Ascii(ch);
+  } else {
+    out += cp437Utf8(ch);
   }
 }
 
@@ -489,7 +578,8 @@ void Renderer::moveTo(int row, int col, std::string& out) {
 }
 
 void Renderer::placeCursor(const Frame& frame, std::string& out) {
-  moveTo(std::clamp(frame.cursorRow, 1, visibleRows_), std::clamp(frame.cursorCol, 1, kCols), out);
+  const Position cursor = frameCursor(frame);
+  moveTo(cursor.row, cursor.col, out);
   if (frame.cursorShape == CursorShape::Hidden) return;
   if (!shapeKnown_ || shape_ != frame.cursorShape) {
     appendShape(frame.cursorShape, out);

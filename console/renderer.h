@@ -2,18 +2,20 @@
 // Turns frames into the terminal bytes that show them. The renderer keeps
 // what it believes the terminal shows ("front") and sends only the cells that
 // differ, in the fewest bytes it can find: every way of sending a changed row
-// (re-sending clean cells, moving over them, repeating a glyph) is priced in
-// bytes and the cheapest is taken, and the changed rows go out top to bottom
-// or always to the cheapest next row, whichever costs less.
+// (re-sending clean cells, moving over them, repeating a glyph, erasing
+// blanks) is priced in bytes and the cheapest is taken, and the changed rows
+// go out top to bottom or always to the cheapest next row, whichever costs
+// less.
 //
 // What it may emit: CUP (CSI r;c H), VPA (CSI r d), CHA (CSI c G), CUU, CUD,
-// CUF, CUB (CSI n A/B/C/D), CR, LF, BS, REP (CSI n b) when allowed, SGR with
+// CUF, CUB (CSI n A/B/C/D), CR, LF, BS, REP (CSI n b) when allowed, ECH
+// (CSI n X) and EL (CSI K) when allowed and never in reverse video, SGR with
 // the parameters 0, 7, 27, 30-37, 90-97, 40-47 and 100-107, DECTCEM (CSI ?25 h/l),
 // the cursor shape (DECSCUSR CSI n SP q, or the Linux console's CSI ?n c) and
 // glyphs. It relies on the tty passing LF through as a pure line feed
 // (output post-processing off) and on autowrap being off: it never feeds a
 // line from the last visible row, and after column 80 it takes the column
-// as unknown. A REP never reaches past the row's end.
+// as unknown. A REP or an ECH never reaches past the row's end.
 //
 // A cell counts as changed when the terminal would show it otherwise: a
 // blank (a cell shown as a space) shows only its background, so its
@@ -47,6 +49,10 @@ struct RendererOptions {
   // Runs of one cell may go out as the glyph and REP. Only for a terminal
   // that has shown it repeats the glyphs of this glyph mode.
   bool repeat = false;
+  // Runs of blanks may be erased (ECH, EL). Only for a terminal whose
+  // erased cells take the current background (terminfo "bce"); others
+  // would show them in the default colours.
+  bool backgroundErase = false;
 };
 
 class Renderer {
@@ -84,19 +90,38 @@ class Renderer {
   static constexpr int kUnknownPen = -1;  // else the colours last set and reverse video, or reset
   static constexpr int kPenStates = 2;    // a cell's colours shown plainly or in reverse video
 
-  // A changed row: the span of its changed cells and, for each column of it
-  // and each way of showing its colours, the cheapest way to send the rest
-  // of the span from there.
+  // How the cells from a column on go out: its glyph, repeated up to end
+  // when end is further; or erased up to end (ECH), or to the row's end
+  // (EL), which leaves the cursor where it was.
+  enum class Way : std::uint8_t { Glyph, Erase, EraseLine };
+  struct Step {
+    int cost = 0;  // bytes from here to the span's end
+    int end = 0;
+    Way way = Way::Glyph;
+  };
+
+  // What follows a row: where the cursor goes, and the plan of the row
+  // sent there, or else the colours guessed to come next (-1: no guess).
+  struct RowPlan;
+  struct Onward {
+    Position cursor;
+    const RowPlan* next = nullptr;
+    int attr = -1;
+  };
+
+  // A changed row: the span of its changed cells, the colours they go out
+  // in and, once planned, for each column of the span and each way of
+  // showing its colours, the cheapest way to send the rest from there.
   struct RowPlan {
-    using PerState = std::array<int, kPenStates>;
     int row = 0;
     int start = 0;  // where sending may begin: the first changed cell, or the cursor left of it
     int first = 0;
     int last = 0;
-    std::array<PerState, kCols + 2> fromHere{};       // bytes from a glyph in this column to the span's end
-    std::array<PerState, kCols + 2> runEnd{};         // the column the glyph sent here is repeated to
-    std::array<std::uint8_t, kCols + 2> nextDirty{};  // the first changed cell from this column on
-    std::array<std::uint8_t, kCols + 2> attr{};       // the colours the cell in this column goes out in
+    int blankFrom = 0;                           // the first of the blanks alike up to the row's end, else past it
+    std::array<std::uint8_t, kCols + 2> attr{};  // the colours the cell in this column goes out in
+    Onward onward;
+    std::array<std::array<Step, kPenStates>, kCols + 2> steps{};  // for each column and state
+    std::array<std::uint8_t, kCols + 2> nextDirty{};              // the first changed cell from this column on
   };
 
   // The cheapest way on from a glyph in col with the terminal's colours at
@@ -113,21 +138,30 @@ class Renderer {
     std::array<int, kCols + 2> dirtyTo{};
   };
 
-  bool planRow(const Frame& frame, int row, RowPlan& plan) const;
+  bool spanRow(const Frame& frame, int row, Position from, RowPlan& plan) const;
+  void planSteps(const Frame& frame, Onward onward, RowPlan& plan) const;
   void chooseColours(const Frame& frame, RowPlan& plan) const;
   bool sentAlike(const Frame& frame, const RowPlan& plan, int a, int b) const;
   void planCell(const Frame& frame, RowPlan& plan, const Runs& runs, int col, std::size_t state) const;
   Choice sendFrom(const RowPlan& plan, int col, int pen) const;
-  int costFrom(const RowPlan& plan, int col, int pen) const;
-  int entryCost(const RowPlan& plan, Position from, int pen) const;
-  void orderRows(const Frame& frame, int count);
+  int costFrom(const RowPlan& plan, int at, int col, int pen) const;
+  int exitCost(const RowPlan& plan, int at, int pen) const;
+  int moveAndSend(const RowPlan& plan, int at, int col, int pen) const;
+  int nextColumn(const RowPlan& plan, int at, int col, int pen) const;
+  using RowOrder = std::array<int, kRows>;
+  void sendInCheaperOrder(const Frame& frame, int count, std::string& out);
+  void sendRows(const Frame& frame, const RowOrder& order, int count, std::string& out);
+  RowOrder nearestFirst(int count) const;
+  static int colourChange(int pen, int attr);
   void sendRow(const Frame& frame, const RowPlan& plan, std::string& out);
+  void appendGlyph(std::uint8_t ch, std::string& out) const;
   char32_t shownGlyph(std::uint8_t ch) const;
   bool blank(std::uint8_t ch) const;
   bool alike(const Cell& a, const Cell& b) const;
   bool dirty(const Frame& frame, int row, int col) const;
   void moveTo(int row, int col, std::string& out);
   void placeCursor(const Frame& frame, std::string& out);
+  Position frameCursor(const Frame& frame) const;
   void appendShape(CursorShape shape, std::string& out) const;
 
   enum class Visibility : std::uint8_t { Unknown, Shown, Hidden };
@@ -141,8 +175,8 @@ class Renderer {
   Visibility visibility_ = Visibility::Unknown;
   bool shapeKnown_ = false;
   CursorShape shape_ = CursorShape::Underline;
-  std::array<RowPlan, kRows> plans_;
-  std::array<int, kRows> order_{};
+  std::array<RowPlan, kRows> spans_;    // the changed rows, top to bottom, spanned but not planned
+  std::array<RowPlan, kRows> sending_;  // their plans in the order being tried
 };
 
 }  // namespace console

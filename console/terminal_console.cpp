@@ -221,7 +221,8 @@ TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family,
       repeatUse_(repeat),
       decoder_(DecoderOptions{original.c_cc[VERASE], family != TerminalFamily::Xterm}),
       renderer_(RendererOptions{
-          glyphs, family == TerminalFamily::Linux ? CursorProtocol::LinuxConsole : CursorProtocol::Decscusr}),
+          glyphs, family == TerminalFamily::Linux ? CursorProtocol::LinuxConsole : CursorProtocol::Decscusr, false,
+          terminfoBackgroundErase(environment("TERM"))}),
       wakeRead_(wakeRead) {}
 
 // Handlers go in before the terminal goes raw, so that there is never a

@@ -16,7 +16,8 @@ namespace {
 constexpr int kMagic16 = 0432;   // numbers of 16 bits
 constexpr int kMagic32 = 01036;  // numbers of 32 bits (ncurses 6.1 and later)
 constexpr int kHeaderSize = 12;
-constexpr int kCursorAddress = 10;  // "cup" in the order of the string capabilities
+constexpr int kCursorAddress = 10;    // "cup" in the order of the string capabilities
+constexpr int kBackgroundErase = 28;  // "bce" in the order of the boolean capabilities
 // The standard part of an entry, which holds cup, lies in its first 4096 bytes.
 constexpr std::size_t kEntryPrefix = 4096;
 
@@ -73,6 +74,19 @@ bool readEntry(const std::string& path, std::string& bytes) {
   return read;
 }
 
+// The compiled entry for the type term, from the first folder that holds
+// one; false when there is none.
+bool findEntry(std::string_view term, std::string& bytes) {
+  if (term.empty() || term.find('/') != std::string_view::npos || term == "." || term == "..") return false;
+  const std::string name(term);
+  for (const std::string& folder : searchFolders()) {
+    std::string path = folder;
+    path.append("/").append(1, name.front()).append("/").append(name);
+    if (readEntry(path, bytes)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CursorAddressing entryCursorAddressing(std::string_view entry) {
@@ -96,17 +110,25 @@ CursorAddressing entryCursorAddressing(std::string_view entry) {
 }
 
 CursorAddressing terminfoCursorAddressing(std::string_view term) {
-  if (term.empty() || term.find('/') != std::string_view::npos || term == "." || term == "..") {
-    return CursorAddressing::Unknown;
-  }
-  const std::string name(term);
   std::string bytes;
-  for (const std::string& folder : searchFolders()) {
-    std::string path = folder;
-    path.append("/").append(1, name.front()).append("/").append(name);
-    if (readEntry(path, bytes)) return entryCursorAddressing(bytes);
-  }
-  return CursorAddressing::Unknown;
+  return findEntry(term, bytes) ? entryCursorAddressing(bytes) : CursorAddressing::Unknown;
+}
+
+// The booleans follow the names, one byte each: 1 present, 0 absent, -2
+// cancelled.
+bool entryBackgroundErase(std::string_view entry) {
+  if (entry.size() < kHeaderSize) return false;
+  const int magic = shortAt(entry, 0);
+  const int namesSize = shortAt(entry, 2);
+  const int boolCount = shortAt(entry, 4);
+  if ((magic != kMagic16 && magic != kMagic32) || namesSize < 0 || boolCount <= kBackgroundErase) return false;
+  const std::size_t at = kHeaderSize + static_cast<std::size_t>(namesSize) + kBackgroundErase;
+  return at < entry.size() && entry[at] == 1;
+}
+
+bool terminfoBackgroundErase(std::string_view term) {
+  std::string bytes;
+  return findEntry(term, bytes) && entryBackgroundErase(bytes);
 }
 
 }  // namespace console

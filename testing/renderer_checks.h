@@ -41,24 +41,39 @@ struct RendererCase {
   int rows;
 };
 
-inline RendererOptions withRepeat(GlyphMode glyphs, CursorProtocol cursor) { return {glyphs, cursor, true}; }
+// The strict model of a terminal that does what the case's renderer is
+// allowed to count on, and no more.
+inline TerminalModel modelFor(const RendererCase& c) {
+  return TerminalModel(
+      {c.rows, TerminalModel::Vocabulary::Renderer, TerminalModel::Repeat::Honoured, true, c.options.backgroundErase});
+}
 
-// Every glyph mode and cursor protocol, with and without REP, at 23 to 25 rows.
+constexpr bool kRepeat = true;
+constexpr bool kErase = true;
+
+// Every glyph mode and cursor protocol, with and without REP and erasing,
+// at 23 to 25 rows.
 inline const auto kRendererCases =
     testing::Values(RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr}, 25},
                     RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr}, 24},
                     RendererCase{{GlyphMode::Unicode, CursorProtocol::LinuxConsole}, 23},
                     RendererCase{{GlyphMode::Ascii, CursorProtocol::Decscusr}, 25},
                     RendererCase{{GlyphMode::Ascii, CursorProtocol::LinuxConsole}, 24},
-                    RendererCase{withRepeat(GlyphMode::Unicode, CursorProtocol::Decscusr), 25},
-                    RendererCase{withRepeat(GlyphMode::Unicode, CursorProtocol::Decscusr), 23},
-                    RendererCase{withRepeat(GlyphMode::Ascii, CursorProtocol::Decscusr), 24});
+                    RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr, kRepeat}, 25},
+                    RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr, kRepeat}, 23},
+                    RendererCase{{GlyphMode::Ascii, CursorProtocol::Decscusr, kRepeat}, 24},
+                    RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr, !kRepeat, kErase}, 25},
+                    RendererCase{{GlyphMode::Unicode, CursorProtocol::LinuxConsole, !kRepeat, kErase}, 23},
+                    RendererCase{{GlyphMode::Ascii, CursorProtocol::Decscusr, !kRepeat, kErase}, 24},
+                    RendererCase{{GlyphMode::Unicode, CursorProtocol::Decscusr, kRepeat, kErase}, 25},
+                    RendererCase{{GlyphMode::Ascii, CursorProtocol::Decscusr, kRepeat, kErase}, 23});
 
 inline std::string rendererCaseName(const testing::TestParamInfo<RendererCase>& info) {
   const RendererCase& c = info.param;
   return std::string(c.options.glyphs == GlyphMode::Unicode ? "Unicode" : "Ascii") +
          (c.options.cursor == CursorProtocol::Decscusr ? "Decscusr" : "LinuxConsole") +
-         (c.options.repeat ? "Repeat" : "") + std::to_string(c.rows) + "Rows";
+         (c.options.repeat ? "Repeat" : "") + (c.options.backgroundErase ? "Erase" : "") + std::to_string(c.rows) +
+         "Rows";
 }
 
 }  // namespace console

@@ -6,12 +6,15 @@
 // may send and records everything else as an error, together with all that a
 // real terminal would do differently: a glyph after column 80, an LF that
 // would scroll, a REP that is not right after a glyph or that would run past
-// the row's end. As a whole terminal (Vocabulary::Terminal) it also takes
-// the console's set-up and restore sequences and answers the cursor position
+// the row's end, an erase in reverse video (terminals differ there) or past
+// the row's end. As a whole terminal (Vocabulary::Terminal) it also takes the
+// console's set-up and restore sequences and answers the cursor position
 // report and the device attributes query, as xterm does.
 //
 // How it treats REP is chosen: as xterm does, as tmux 3.3 does (nothing
-// after a non-ASCII glyph), or not at all.
+// after a non-ASCII glyph), or not at all. So is what ECH and EL fill with:
+// the current background (bce, as xterm and the Linux console), or the
+// default colours, which a frame never shows.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,7 +38,8 @@ class TerminalModel {
     int rows = kRows;
     Vocabulary vocabulary = Vocabulary::Renderer;
     Repeat repeat = Repeat::Honoured;
-    bool answers = true;  // answers CSI 6n and CSI c
+    bool answers = true;          // answers CSI 6n and CSI c
+    bool backgroundErase = true;  // ECH and EL fill with the current background (bce), as xterm's
   };
 
   struct Glyph {
@@ -207,6 +211,16 @@ class TerminalModel {
     lastGlyph_ = cp;
   }
 
+  // Blanks from the cursor on, which stays.
+  void erase(int count) {
+    if (pastEnd_ && strict()) fail("erase from an unknown column");
+    if (col_ + count - 1 > kCols && strict()) fail("ECH past the row's end");
+    if (reverse_ && strict()) fail("erase in reverse video");
+    if (bg_ < 0 && strict()) fail("erase in default colours");
+    const Glyph blank = options_.backgroundErase ? Glyph{U' ', fg_, bg_} : Glyph{U' ', -1, -1};
+    for (int col = col_; col <= std::min(kCols, col_ + count - 1); ++col) at(row_, col) = blank;
+  }
+
   std::size_t escape(std::string_view bytes) {
     if (bytes.size() < 2) return 0;
     if (bytes[1] != '[') {
@@ -277,6 +291,14 @@ class TerminalModel {
         moveTo(row_, col_ - param(params, 0, 1));
         break;
       case 'b': repeat(param(params, 0, 1)); break;
+      case 'X': erase(param(params, 0, 1)); break;
+      case 'K':
+        if (params.size() > 1 || param(params, 0, 0) != 0) {
+          fail("CSI K other than to the row's end");
+        } else {
+          erase(kCols - col_ + 1);
+        }
+        break;
       case 'm': sgr(params); break;
       case 'J':
         if (strict() || param(params, 0, 0) != 2) {

@@ -23,7 +23,7 @@ constexpr std::uint8_t kShade = 0xB2;  // the editors' backdrop: long runs of on
 void mutate(Frame& frame, std::mt19937& random) {
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const auto byte = [&] { return static_cast<std::uint8_t>(pick(0, 255)); };
-  switch (pick(0, 6)) {
+  switch (pick(0, 7)) {
     case 0:
       for (Cell& cell : frame.cells) cell = {byte(), byte()};
       break;
@@ -50,6 +50,16 @@ void mutate(Frame& frame, std::mt19937& random) {
       for (int col = from; col <= std::min(kCols, from + pick(1, 80)); ++col) frame.at(row, col) = cell;
       break;
     }
+    case 6: {  // blanks, as fields and the insides of boxes are, in any foreground
+      const int row = pick(1, kRows);
+      const int from = pick(1, kCols);
+      const int background = pick(0, 15) << 4;
+      for (int col = from; col <= std::min(kCols, from + pick(1, 80)); ++col) {
+        frame.at(row, col) = {pick(0, 3) == 0 ? std::uint8_t{0} : std::uint8_t{' '},
+                              static_cast<std::uint8_t>(background | pick(0, 15))};
+      }
+      break;
+    }
     default: break;
   }
   frame.cursorRow = pick(1, kRows);
@@ -62,7 +72,7 @@ TEST_P(RendererModelTest, RandomFrameSequencesAreReproducedExactly) {
   const RendererCase& param = GetParam();
   Renderer renderer(param.options);
   renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
+  TerminalModel model = modelFor(param);
   std::mt19937 random(20240611);
   Frame frame;
   for (int step = 0; step < 400; ++step) {
@@ -177,8 +187,9 @@ struct ReverseCase {
   bool reversed;
 };
 
-// A run of cells in the swapped colours of a backdrop is sent in reverse
-// video, unless a half of them is bright (the Linux console would show it
+// A run of cells in the swapped colours of a backdrop, with more in the
+// backdrop's colours after it, is sent in reverse video (SGR 7, then 27),
+// unless a half of them is bright (the Linux console would show it
 // otherwise); both ways give the same cells.
 TEST(RendererCost, SwappedPlainColoursGoOutAsReverseVideo) {
   const ReverseCase cases[] = {{0x07, 0x70, true}, {0x1E, 0xE1, false}, {0x0F, 0xF0, false}, {0x34, 0x43, true}};
@@ -189,6 +200,7 @@ TEST(RendererCost, SwappedPlainColoursGoOutAsReverseVideo) {
     for (Cell& cell : frame.cells) cell = {kShade, c.backdrop};
     model.feed(renderOnce(renderer, frame));
     for (int col = 20; col <= 30; ++col) frame.at(9, col).attr = c.run;
+    frame.at(12, 40).ch = 'x';
     const std::string step = renderOnce(renderer, frame);
     model.feed(step);
     EXPECT_TRUE(showsFrame(model, frame, {})) << int{c.run};
@@ -239,15 +251,15 @@ struct OrderCase {
   std::string_view bytes;
 };
 
-// Changed rows go top to bottom or always to the cheapest next row (its
-// move, colours and cells), whichever costs less in all; no other order is
-// weighed, even where one would be cheaper.
+// Changed rows go top to bottom or always to the nearest next row (the
+// cheapest move and colour change), whichever sends fewer bytes; no other
+// order is weighed, even where one would be cheaper.
 TEST(RendererOrder, RowsGoTopToBottomOrNearestFirst) {
   const OrderCase cases[] = {
       // Nearest first: row 3 is a line feed away.
       {2, 60, {{1, 25}, {3, 5}}, 23, 78, "\x1b[5G\nx\x1b[;25Hx\x1b[23;78H"},
-      // Top to bottom: row 22 is the cheaper first row, but not the cheaper start.
-      {14, 38, {{15, 11}, {15, 17}, {22, 51}}, 10, 57, "\x1b[11G\nx\x1b[5Cx\x1b[22;51Hx\x1b[10;57H"},
+      // Top to bottom: row 21 is nearer, but after it the cursor is a VPA away.
+      {24, 57, {{12, 73}, {21, 9}}, 6, 10, "\x1b[12;73Hx\x1b[21;9Hx\x1b[6d"},
       // Row 12 first would end at the cursor and save 7 bytes.
       {15, 12, {{8, 29}, {12, 7}}, 8, 30, "\x1b[8;29Hx\x1b[12;7Hx\x1b[8;30H"},
   };
@@ -311,6 +323,41 @@ TEST(RendererRepeat, NeverReachesPastTheRowsEnd) {
     model.feed(out);
     EXPECT_TRUE(showsFrame(model, frame, options));
     EXPECT_NE(out.find("x\x1b[20b"), std::string::npos) << "row 7 repeated to its end";
+  }
+}
+
+struct EraseCase {
+  bool repeat, erase;
+  int first, last;  // blanks over a row of x
+  std::string cells;
+};
+
+// Blanks on a background go out as ECH, or EL to the row's end, where that
+// is shortest and the terminal fills erased cells with the current
+// background; one that fills them with its default colours shows them
+// wrongly, and gets the blanks themselves.
+TEST(RendererErase, BlankRunsAreErasedWhereTheTerminalKeepsTheBackground) {
+  const EraseCase cases[] = {
+      {false, true, 41, 80, "\x1b[K"},    {true, true, 41, 80, "\x1b[K"},
+      {true, false, 41, 80, " \x1b[39b"}, {false, false, 41, 80, std::string(40, ' ')},
+      {false, true, 11, 40, "\x1b[30X"},  {true, true, 11, 40, "\x1b[30X"},
+      {true, false, 11, 40, " \x1b[29b"}, {false, false, 11, 40, std::string(30, ' ')},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.repeat << c.erase << " " << c.first);
+    const RendererOptions options{GlyphMode::Unicode, CursorProtocol::Decscusr, c.repeat, c.erase};
+    Renderer renderer(options);
+    Frame frame;
+    for (int col = 1; col <= kCols; ++col) frame.at(5, col) = {'x', 0x1F};
+    TerminalModel keeps({kRows, TerminalModel::Vocabulary::Renderer, TerminalModel::Repeat::Honoured, true, true});
+    TerminalModel loses({kRows, TerminalModel::Vocabulary::Renderer, TerminalModel::Repeat::Honoured, true, false});
+    const std::string before = renderOnce(renderer, frame);
+    for (int col = c.first; col <= c.last; ++col) frame.at(5, col) = {' ', 0x1F};
+    const std::string step = renderOnce(renderer, frame);
+    EXPECT_EQ(step, "\x1b[5;" + std::to_string(c.first) + "H" + c.cells + "\x1b[H");
+    for (TerminalModel* model : {&keeps, &loses}) model->feed(before + step);
+    EXPECT_TRUE(showsFrame(keeps, frame, options));
+    EXPECT_EQ(showsFrame(loses, frame, options), !c.erase);
   }
 }
 

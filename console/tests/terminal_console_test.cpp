@@ -176,18 +176,36 @@ TEST(Terminfo, CursorAddressingOfAnEntry) {
   }
 }
 
+// bce is the 29th boolean: set in the entries above, where every boolean is.
+TEST(Terminfo, BackgroundEraseOfAnEntry) {
+  const std::string names = "xterm|xterm terminal emulator";
+  const std::string with = terminfoEntry(0432, names, 38, 15, stringsWithCup(0));
+  std::string without = with;
+  without[12 + names.size() + 1 + 28] = '\0';
+  EXPECT_TRUE(entryBackgroundErase(with));
+  EXPECT_FALSE(entryBackgroundErase(without));
+  EXPECT_TRUE(entryBackgroundErase(terminfoEntry(01036, "wide|32-bit numbers", 29, 5, stringsWithCup(0))));
+  EXPECT_FALSE(entryBackgroundErase(terminfoEntry(0432, "vt100", 28, 1, stringsWithCup(0))));  // no bce slot
+  EXPECT_FALSE(entryBackgroundErase(with.substr(0, 40)));
+  EXPECT_FALSE(entryBackgroundErase("#!/bin/sh\necho not an entry\n"));
+}
+
 class TerminfoLookup : public TempFolderTest {};
 
 TEST_F(TerminfoLookup, FindsTheEntryWhereNcursesLooks) {
   std::filesystem::create_directory("x");
   put("x/xcup", terminfoEntry(0432, "xcup", 2, 1, stringsWithCup(0)));
   put("x/xnocup", terminfoEntry(0432, "xnocup", 2, 1, stringsWithCup(-1)));
+  put("x/xbce", terminfoEntry(0432, "xbce", 38, 1, stringsWithCup(0)));
   ASSERT_EQ(::mkfifo("x/xfifo", 0600), 0);
   const ScopedVariable terminfo("TERMINFO", std::filesystem::current_path().c_str());
   EXPECT_EQ(terminfoCursorAddressing("xcup"), CursorAddressing::Present);
   EXPECT_EQ(terminfoCursorAddressing("xnocup"), CursorAddressing::Absent);
   EXPECT_EQ(terminfoCursorAddressing("xfifo"), CursorAddressing::Unknown);  // and does not hang
   EXPECT_EQ(terminfoCursorAddressing("xnosuchterm"), CursorAddressing::Unknown);
+  EXPECT_TRUE(terminfoBackgroundErase("xbce"));
+  EXPECT_FALSE(terminfoBackgroundErase("xcup"));
+  EXPECT_FALSE(terminfoBackgroundErase("xnosuchterm"));
   EXPECT_EQ(terminfoCursorAddressing("../x/xnocup"), CursorAddressing::Unknown);
   EXPECT_EQ(terminfoCursorAddressing(""), CursorAddressing::Unknown);
 }

@@ -29,7 +29,7 @@ TEST_P(MainMenuRenderingTest, LightBarWalkThroughBoxedMenu) {
   const RendererCase& param = GetParam();
   Renderer renderer(param.options);
   renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
+  TerminalModel model = modelFor(param);
   for (int selected : {1, 2, 3, 4, 5, 4, 1, 5}) {
     const Frame frame = mainMenu(selected);
     model.feed(renderOnce(renderer, frame));
@@ -41,7 +41,7 @@ TEST_P(MainMenuRenderingTest, InvalidateRepaintsOverWhateverTheTerminalShows) {
   const RendererCase& param = GetParam();
   Renderer renderer(param.options);
   renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
+  TerminalModel model = modelFor(param);
   const Frame frame = mainMenu(2);
   model.feed(renderOnce(renderer, frame));
   for (auto& glyph : model.cells()) glyph = {U'x', 3, 5};
@@ -81,14 +81,14 @@ TEST_P(MainMenuRenderingTest, EveryFrameOfASessionShowsWhatAFullRepaintShows) {
   const RendererCase& param = GetParam();
   Renderer renderer(param.options);
   renderer.setVisibleRows(param.rows);
-  TerminalModel model(param.rows);
+  TerminalModel model = modelFor(param);
   const std::vector<Frame> frames = scriptedSession();
   ASSERT_GT(frames.size(), 15u);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     model.feed(renderOnce(renderer, frames[i]));
     Renderer fresh(param.options);
     fresh.setVisibleRows(param.rows);
-    TerminalModel repainted(param.rows);
+    TerminalModel repainted = modelFor(param);
     repainted.feed(renderOnce(fresh, frames[i]));
     ASSERT_TRUE(showsFrame(model, frames[i], param.options)) << "frame " << i;
     ASSERT_TRUE(showsFrame(repainted, frames[i], param.options)) << "frame " << i;
