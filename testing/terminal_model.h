@@ -223,15 +223,19 @@ class TerminalModel {
 
   std::size_t escape(std::string_view bytes) {
     if (bytes.size() < 2) return 0;
-    if (bytes[1] != '[') {
-      lastGlyph_ = 0;
-      if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
-        keypadApplication_ = bytes[1] == '=';
-        return 2;
-      }
-      fail("ESC not followed by [");
-      return 1;
+    if (bytes[1] == '[') return controlSequence(bytes);
+    lastGlyph_ = 0;
+    if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
+      keypadApplication_ = bytes[1] == '=';
+      return 2;
     }
+    fail("ESC not followed by [");
+    return 1;
+  }
+
+  // CSI, an optional marker, parameters, an optional space and the final
+  // byte; 0 when the bytes end first.
+  std::size_t controlSequence(std::string_view bytes) {
     std::size_t i = 2;
     char marker = 0;
     if (i < bytes.size() && (bytes[i] == '?' || bytes[i] == '>' || bytes[i] == '<')) marker = bytes[i++];
@@ -239,8 +243,7 @@ class TerminalModel {
     std::string number;
     bool space = false;
     bool separators = false;
-    for (;; ++i) {
-      if (i >= bytes.size()) return 0;
+    for (; i < bytes.size(); ++i) {
       const char c = bytes[i];
       if (c >= '0' && c <= '9') {
         number += c;
@@ -254,6 +257,7 @@ class TerminalModel {
         break;
       }
     }
+    if (i >= bytes.size()) return 0;
     if (!number.empty() || separators) params.push_back(number.empty() ? 0 : std::stoi(number));
     const char final = bytes[i];
     if (!(final == 'b' && marker == 0 && !space)) lastGlyph_ = 0;
@@ -334,9 +338,10 @@ class TerminalModel {
       linuxCursor_ = params[0];
     } else if (!strict() && one && params[0] == 7 && (final == 'h' || final == 'l')) {
       autowrap_ = final == 'h';
-    } else if (!strict() && one && params[0] == 1036 && (final == 's' || final == 'h' || final == 'r')) {
-    } else if (!strict() && params.empty() && final == 'u') {
-      // the kitty keyboard query: xterm does not know it and stays silent
+    } else if (!strict() && ((one && params[0] == 1036 && (final == 's' || final == 'h' || final == 'r')) ||
+                             (params.empty() && final == 'u'))) {
+      // Alt as ESC saved, set and restored; the kitty keyboard query, which
+      // xterm does not know and leaves unanswered
     } else {
       fail(std::string("private CSI ") + final);
     }
