@@ -10,7 +10,6 @@ enum PointnetItem { EditNumber = 1, PointnetHelp, Abort, Ok };
 
 // The line is the keyword, a blank and the number in characters 10 to 14.
 constexpr std::string_view kKeyword = "POINTNET";
-constexpr std::size_t kNumberAt = kKeyword.size() + 1;
 constexpr std::size_t kNumberWidth = 5;
 // The field takes whatever key ends the edit, Esc too, and drops a blank one.
 constexpr FieldPolicy kNumberPolicy{OnEsc::Accept, OnBlank::Drop};
@@ -33,11 +32,12 @@ void drawPointnetScreen(Marlinex& program) {
   drawBox(screen, 7, 1, 11, 9, 1, attr::Text, attr::Shadow, 0);
 }
 
-// The number field from the line; false when the edit left it blank.
+// The number field holds what the value box shows, so that a number read
+// without its blank (POINTNET9999) is not cut; false when the edit left it
+// blank.
 bool editNumber(Marlinex& program) {
   std::string& line = program.controlFile.pointnetLine;
-  std::string number =
-      line.starts_with(kKeyword) ? line.substr(kNumberAt, kNumberWidth) : std::string(kNumberWidth, ' ');
+  std::string number = fixedWidth(shownValue(program.controlFile), kNumberWidth);
   if (!editField(program.ui, {"0123456789", 5, 36}, number, kNumberPolicy)) return false;
   line = std::string(kKeyword) + " " + number;
   return true;
