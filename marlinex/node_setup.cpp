@@ -37,12 +37,11 @@ void editPart(Marlinex& program, int part) {
 }
 
 // Writes node.cue from the parts shown, so a hand-edited node.cue comes back
-// canonical, and reads it back with the catalogue.
+// canonical, and reads it back.
 void saveNodeNumber(Marlinex& program) {
   writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
   program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
-  readCatalogue(program.catalogue, kControlFileCatalogue);
 }
 
 // Runs the screen until a Save with both parts filled, for which save
@@ -91,6 +90,12 @@ void runNodeSetup(Marlinex& program) {
   });
 }
 
+// A save from the main menu reads the catalogue again too.
 void editNodeNumber(Marlinex& program) {
-  runSetupScreen(program, [&] { return saveOrLeave(program.ui, [&] { saveNodeNumber(program); }); });
+  runSetupScreen(program, [&] {
+    return saveOrLeave(program.ui, [&] {
+      saveNodeNumber(program);
+      readCatalogue(program.catalogue, kControlFileCatalogue);
+    });
+  });
 }
