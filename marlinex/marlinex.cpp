@@ -21,7 +21,7 @@ void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
   const bool firstRun = fileExists(kControlFileCatalogue.cueFile) != 0;
-  const bool noNodeNumber = fileExists(kNodeCueFile) != 0;
+  const bool noNodeNumber = fileExists(kNodeCue) != 0;
   if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
   if (!noNodeNumber) program.ownNode = readNodeCue();
   if (firstRun) {

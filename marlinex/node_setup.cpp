@@ -76,10 +76,10 @@ std::string ownNodeText(std::string_view net, std::string_view node) {
   return fixedWidth(trimBlanks(net) + "/" + trimBlanks(node), kOwnNodeWidth);
 }
 
-void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCueFile, {std::string(ownNode)}); }
+void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCue, {std::string(ownNode)}); }
 
 std::string readNodeCue() {
-  const std::vector<std::string> lines = readFirstLines(kNodeCueFile, 1);
+  const std::vector<std::string> lines = readFirstLines(kNodeCue, 1);
   return fixedWidth(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
 }
 
