@@ -16,6 +16,8 @@ constexpr std::string_view kAkaCharacters = "0123456789";
 enum NodeItem { NodeNet = 1, NodeNode, NodeHelp, NodeDone };
 enum AkaAddressItem { AkaZone = 1, AkaNet, AkaNode, AkaAddressDone };
 
+std::string_view akaTitle() { return keywordRow(Keyword::Aka).title; }
+
 std::string addressPart(std::string_view text) { return fixedWidth(trimBlanks(text), kAddressPartWidth); }
 
 // The boxes behind the menu and behind the parts, and the parts at column 12.
@@ -34,7 +36,7 @@ void editAddressPart(Marlinex& program, std::string_view allowed, int part) {
 }
 
 void drawNodeScreen(Marlinex& program) {
-  showTitle(program.ui.screen, "Node");
+  showTitle(program.ui.screen, keywordRow(Keyword::Node).title);
   setMenuItems(program.ui, {" Net   ", " Node  ", " Help  ", " Done  "});
   if (isBlank(program.ownNode))
     program.addressParts.fill(std::string(kAddressPartWidth, ' '));
@@ -51,7 +53,7 @@ std::string akaLabel(int number) {
 
 void drawAkaList(Marlinex& program) {
   Screen& screen = program.ui.screen;
-  showTitle(screen, "Aka");
+  showTitle(screen, akaTitle());
   drawListCommandBox(program.ui);
   const int count = program.controlFile.akaCount();
   if (count == 0) {
@@ -71,15 +73,14 @@ void storeAka(Marlinex& program, int number) {
   const auto& parts = program.addressParts;
   program.akaValues[number] =
       fixedWidth(trimBlanks(parts[0]) + ":" + trimBlanks(parts[1]) + "/" + trimBlanks(parts[2]), kAkaValueWidth);
-  program.controlFile.akaLines[number] =
-      fixedWidth("AKA " + std::string(withoutTrailingBlanks(program.akaValues[number])), kAkaLineWidth);
+  program.controlFile.akaLines[number] = lineHolding(Keyword::Aka, withoutTrailingBlanks(program.akaValues[number]));
 }
 
 // The zone, net and node of AKA number, edited until Done finds all three
 // filled; then the AKA is stored.
 void editAkaAddress(Marlinex& program, int number) {
   for (;;) {
-    showTitle(program.ui.screen, "Aka");
+    showTitle(program.ui.screen, akaTitle());
     setMenuItems(program.ui, {" Zone  ", " Net   ", " Node  ", " Done  "});
     drawAddressBoxes(program, 3);
     int choice = chooseFromMenu(program.ui, 4, 4, 1);
@@ -95,7 +96,7 @@ void editAkaAddress(Marlinex& program, int number) {
 
 void deleteAka(Marlinex& program) {
   const int count = program.controlFile.akaCount();
-  const int number = pickAka(program.ui, "Aka", count);
+  const int number = pickAka(program.ui, akaTitle(), count);
   const NoYesGeometry geometry{count + 6, 28, count + 8,  49, count + 7, 30, attr::Text,
                                count + 9, 36, count + 11, 41, count + 9, 36};
   if (confirmNoYes(program.ui, " Delete this Aka? ", geometry) != kYesAnswer) return;
@@ -127,12 +128,12 @@ void editNodeKeyword(Marlinex& program) {
     const int choice = chooseFromMenu(program.ui, 4, 4, 1);
     if (choice == NodeDone) return;
     if (choice == NodeHelp) {
-      showKeywordHelp(program.ui, "Node", 1);
+      showKeywordHelp(program.ui, Keyword::Node);
       continue;
     }
     editAddressPart(program, kNodeCharacters, choice);
     program.ownNode = ownNodeText(program.addressParts[0], program.addressParts[1]);
-    setKeywordLine(program.controlFile, Keyword::Node, "NODE " + program.ownNode);
+    setKeywordLine(program.controlFile, Keyword::Node, lineHolding(Keyword::Node, program.ownNode));
   }
 }
 
@@ -149,13 +150,13 @@ void editAkaList(Marlinex& program) {
         return;
       }
       case kListEdit: {
-        const int number = pickAka(program.ui, "Aka", akaLines.count());
+        const int number = pickAka(program.ui, akaTitle(), akaLines.count());
         splitZoneNetNode(program.akaValues[number], program.addressParts);
         editAkaAddress(program, number);
         return;
       }
       case kListDelete: deleteAka(program); break;
-      case kListHelp: showKeywordHelp(program.ui, "Aka", 2); break;
+      case kListHelp: showKeywordHelp(program.ui, Keyword::Aka); break;
       default: return;
     }
   }

@@ -9,8 +9,7 @@ namespace {
 enum PointnetItem { EditNumber = 1, PointnetHelp, Abort, Ok };
 
 // The line is the keyword, a blank and the number in characters 10 to 14.
-constexpr std::string_view kKeyword = "POINTNET";
-constexpr std::size_t kNumberAt = kKeyword.size() + 1;
+const KeywordRow& pointnet() { return keywordRow(Keyword::Pointnet); }
 constexpr std::size_t kNumberWidth = 5;
 // The field takes whatever key ends the edit, Esc too, and drops a blank one.
 constexpr FieldPolicy kNumberPolicy{OnEsc::Accept, OnBlank::Drop};
@@ -19,12 +18,12 @@ constexpr FieldPolicy kNumberPolicy{OnEsc::Accept, OnBlank::Drop};
 // without leading blanks; five blanks while POINTNET is not defined.
 std::string shownValue(const ControlFileModel& model) {
   if (!isDefined(model, Keyword::Pointnet)) return std::string(kNumberWidth, ' ');
-  return std::string(withoutLeadingBlanks(std::string_view(model.pointnetLine).substr(kKeyword.size())));
+  return std::string(valueAfterKeyword(model.pointnetLine, Keyword::Pointnet));
 }
 
 void drawPointnetScreen(Marlinex& program) {
   Screen& screen = program.ui.screen;
-  showTitle(screen, "PointNet");
+  showTitle(screen, pointnet().title);
   drawBox(screen, 4, 34, 6, 45, 1, attr::Text, attr::Shadow, 0);
   moveCursor(screen, 5, 36);
   setTextColor(screen, 15, 0);
@@ -36,10 +35,11 @@ void drawPointnetScreen(Marlinex& program) {
 // The number field from the line; false when the edit left it blank.
 bool editNumber(Marlinex& program) {
   std::string& line = program.controlFile.pointnetLine;
+  const std::string_view keyword = pointnet().text;
   std::string number =
-      line.starts_with(kKeyword) ? line.substr(kNumberAt, kNumberWidth) : std::string(kNumberWidth, ' ');
+      line.starts_with(keyword) ? line.substr(keyword.size() + 1, kNumberWidth) : std::string(kNumberWidth, ' ');
   if (!editField(program.ui, {"0123456789", 5, 36}, number, kNumberPolicy)) return false;
-  line = std::string(kKeyword) + " " + number;
+  line = lineHolding(Keyword::Pointnet, number);
   return true;
 }
 
@@ -55,14 +55,13 @@ void editPointnet(Marlinex& program) {
       switch (chooseFromMenu(program.ui, 4, 7, 1)) {
         case EditNumber: startOver = !editNumber(program); break;
         case PointnetHelp:
-          showKeywordHelp(program.ui, "PointNet", 3);
+          showKeywordHelp(program.ui, Keyword::Pointnet);
           startOver = true;
           break;
         case Abort: line = restoreCopy; return;
         case Ok: {
           const std::string shown = shownValue(program.controlFile);
-          if (!shown.empty() && shown[0] != ' ')
-            line = fixedWidth(std::string(kKeyword) + " " + shown, kPointnetLineWidth);
+          if (!shown.empty() && shown[0] != ' ') line = lineHolding(Keyword::Pointnet, shown);
           return;
         }
       }
