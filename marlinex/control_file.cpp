@@ -81,8 +81,8 @@ ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode
   model.nodeLine = fixedWidth("NODE " + std::string(ownNode), kNodeLineWidth);
   if (fileExists(name) != 0) return model;
   bool inPackersBlock = false;
-  forEachTextLine(name, [&](std::string_view read) {
-    const std::string line = upperCaseAscii(trimBlanks(read));
+  forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
+    const std::string line = upperCaseAscii(trimBlanks(read.text));
     inPackersBlock = inPackersBlock ? takePackerLine(model, line) : takeKeywordLine(model, line);
     return true;
   });

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -82,29 +83,111 @@ TEST_F(FilesTest, LinesEndAtCrLfLfOrCrAndCtrlZEndsTheFile) {
   // clang-format on
   for (const Case& c : cases) {
     put("t.txt", c.bytes);
-    EXPECT_EQ(readFirstLines("T.TXT", 10), c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(readFirstLines("T.TXT", kTextFileSizeLimit, 10), c.lines) << testing::PrintToString(c.bytes);
   }
+}
+
+struct ReadLine {
+  std::string text;
+  std::size_t number;
+  bool cut;
+  bool operator==(const ReadLine&) const = default;
+};
+
+// Every line the reader hands over, until `wanted` lines (0: all).
+std::pair<std::vector<ReadLine>, TextFileEnd> readAll(const std::string& name, std::size_t wanted = 0,
+                                                      std::uint64_t sizeLimit = kTextFileSizeLimit) {
+  std::vector<ReadLine> lines;
+  const TextFileEnd end = forEachTextLine(name, sizeLimit, [&](const TextLine& line) {
+    lines.push_back({std::string(line.text), line.number, line.cut});
+    return wanted == 0 || lines.size() < wanted;
+  });
+  return {lines, end};
 }
 
 TEST_F(FilesTest, ReadsLineByLineAcrossReadsAndStopsWhenAsked) {
   // A CR LF split between two reads of the reader is one line end, and a
   // line longer than the reader keeps is cut, the rest skipped.
-  std::string bytes = std::string(65535, 'a') + "\r\n" + "b\r\n" + "c\n";
+  const std::string bytes = std::string(65535, 'a') + "\r\n" + "b\r\n" + "c\n";
   put("t.txt", bytes);
-  std::vector<std::string> lines;
-  forEachTextLine("t.txt", [&](std::string_view line) {
-    lines.emplace_back(line);
-    return lines.size() < 2;
-  });
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], std::string(kLongestKeptLine, 'a'));
-  EXPECT_EQ(lines[1], "b");
-  EXPECT_EQ(readFirstLines("t.txt", 5).size(), 3u);
+  const auto [lines, end] = readAll("t.txt", 2);
+  EXPECT_EQ(lines, (std::vector<ReadLine>{{std::string(kLongestKeptLine, 'a'), 1, true}, {"b", 2, false}}));
+  EXPECT_EQ(end.lines, 2u);
+  EXPECT_EQ(readAll("t.txt").second.lines, 3u);
+}
+
+TEST_F(FilesTest, ALineIsCutOnlyWhenLongerThanTheReaderKeeps) {
+  const std::string full(kLongestKeptLine, 'x');
+  put("t.txt", full + "\r\n" + full + "y\r" + full + "yz");
+  EXPECT_EQ(readAll("t.txt").first, (std::vector<ReadLine>{{full, 1, false}, {full, 2, true}, {full, 3, true}}));
+}
+
+// How the file ended, for the readers' reports: the lines handed over, the
+// line a Ctrl-Z stood in, and whether text followed it.
+TEST_F(FilesTest, TheEndTellsWhereACtrlZStoodAndWhetherTextFollowed) {
+  struct Case {
+    std::string bytes;
+    std::size_t lines, ctrlZLine;
+    bool textAfterCtrlZ;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a\r\nb\r\n", 2, 0, false},
+      {"a\r\nb", 2, 0, false},
+      {"", 0, 0, false},
+      {"\r\n\r\n", 2, 0, false},
+      {"a\r\nb\x1a", 2, 2, false},
+      {"a\r\n\x1a", 1, 2, false},
+      {"a\r\n\x1a\r\n\n\r", 1, 2, false},
+      {"a\x1a\x1a\x1a\x1a", 1, 1, false},  // padded to a record's end
+      {"\x1a" "after", 0, 1, true},
+      {"a\r\nb\x1a" "c\r\nd\r\n", 2, 2, true},
+      {"a\x1a\r\n \r\n", 1, 1, true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    put("t.txt", c.bytes);
+    const TextFileEnd end = readAll("t.txt").second;
+    EXPECT_EQ(end.lines, c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(end.ctrlZLine, c.ctrlZLine) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(end.textAfterCtrlZ, c.textAfterCtrlZ) << testing::PrintToString(c.bytes);
+  }
+  // Text after a Ctrl-Z is found however far into the file it lies.
+  put("t.txt", "a\x1a" + std::string(200000, '\n') + "x");
+  EXPECT_TRUE(readAll("t.txt").second.textAfterCtrlZ);
+}
+
+// A file larger than its kind's limit is refused before any line is read,
+// however large it is; one at the limit is read whole.
+TEST_F(FilesTest, AFileLargerThanItsLimitIsRefusedBeforeAnyLineIsRead) {
+  put("t.txt", "0123456\r\n");
+  EXPECT_EQ(readAll("t.txt", 0, 9).first, (std::vector<ReadLine>{{"0123456", 1, false}}));
+  for (const std::uint64_t limit : {std::uint64_t{8}, std::uint64_t{0}}) {
+    bool handed = false;
+    try {
+      forEachTextLine("T.TXT", limit, [&](const TextLine&) { return handed = true; });
+      ADD_FAILURE() << "read past the limit " << limit;
+    } catch (const FileError& error) {
+      EXPECT_STREQ(error.what(), "cannot read T.TXT: File too large");
+    }
+    EXPECT_FALSE(handed);
+    EXPECT_THROW(readFirstLines("t.txt", limit, 1), FileError);
+  }
+  // Sparse, so that reading it would take minutes.
+  {
+    std::ofstream sparse("zetra.cue", std::ios::binary);
+    sparse << " 1 \r\nzetra.ctl\r\n";
+  }
+  fs::resize_file("zetra.cue", std::uint64_t{8} << 30);
+  EXPECT_THROW(readFirstLines("zetra.cue", kCueFileSizeLimit, 11), FileError);
+  EXPECT_THROW(readFirstLines("zetra.cue", kTextFileSizeLimit, 11), FileError);
+  fs::resize_file("zetra.cue", kCueFileSizeLimit);
+  EXPECT_EQ(readFirstLines("zetra.cue", kCueFileSizeLimit, 2), (std::vector<std::string>{" 1 ", "zetra.ctl"}));
 }
 
 TEST_F(FilesTest, ReadingAMissingFileNamesTheFileAndTheError) {
   try {
-    readFirstLines(" gone.cue ", 1);
+    readFirstLines(" gone.cue ", kCueFileSizeLimit, 1);
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_STREQ(error.what(), "cannot open gone.cue: No such file or directory");
@@ -149,7 +232,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
   for (const Case& c : cases) {
     const std::string expected = std::string("cannot read ") + c.name + ": " + c.reason;
     try {
-      readFirstLines(c.name, 1);
+      readFirstLines(c.name, kCueFileSizeLimit, 1);
       ADD_FAILURE() << c.name << " was read as lines";
     } catch (const FileError& error) {
       EXPECT_EQ(error.what(), expected);
