@@ -367,6 +367,23 @@ int fileExists(std::string_view name) {
   return !path.empty() && entryExists(path) ? 0 : -1;
 }
 
+FileIdentity fileIdentity(std::string_view name) {
+  const std::string path = resolveFileName(name);
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+bool isNameInThisFolder(std::string_view name) {
+  const std::string file = trimBlanks(name);
+  return !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..";
+}
+
 TextFileEnd readTextLines(std::string_view name, std::uint64_t sizeLimit, TextLineTaker& taker) {
   const std::string shownName = trimBlanks(name);
   FileDescriptor file(openForReading(shownName, resolveFileName(name), sizeLimit));

@@ -36,6 +36,23 @@ std::string resolveFileName(std::string_view name);
 // none does or the name is empty. Never fails.
 int fileExists(std::string_view name);
 
+// What a name resolves to now, symbolic links followed: the device, inode,
+// size and modification time (to the nanosecond) of the file there, or that
+// nothing is there. An editor keeps it at opening and compares it at saving
+// to see whether another program changed the file meanwhile.
+struct FileIdentity {
+  bool present = false;
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(std::string_view name);
+
+// True when the name, without blanks at either end, is a file name of the
+// current folder: not empty, no "/", not "." or "..". Names taken from cue
+// files are checked with it, since every file of the suite lies there.
+bool isNameInThisFolder(std::string_view name);
+
 // The longest part of a line the reader keeps, more than any field of the
 // suite's files holds; the rest of a longer line is skipped unread.
 constexpr std::size_t kLongestKeptLine = 4096;

@@ -63,6 +63,46 @@ TEST_F(FilesTest, ResolutionPrefersExactThenFirstCaseBlindInByteOrder) {
   EXPECT_EQ(resolveFileName("d/node.cue"), "d/Node.Cue");
 }
 
+// Whatever changes the file a name stands for changes its identity: a new
+// size, a new modification time (to the nanosecond), another file under the
+// name, the file appearing or vanishing. Reading it, or a link to it, does not.
+TEST_F(FilesTest, IdentityChangesWithTheFileANameStandsFor) {
+  EXPECT_EQ(fileIdentity("zetra.ctl"), FileIdentity{});
+  EXPECT_EQ(fileIdentity(""), FileIdentity{});
+  put("ZETRA.CTL", "NODE 1/1\r\n");
+  const FileIdentity first = fileIdentity(" zetra.ctl ");
+  struct stat info {};
+  ASSERT_EQ(::stat("ZETRA.CTL", &info), 0);
+  EXPECT_TRUE(first.present);
+  EXPECT_EQ(first.inode, info.st_ino);
+  EXPECT_EQ(first.size, 10u);
+  EXPECT_EQ(first.modifiedNanoseconds, info.st_mtim.tv_nsec);
+  get("ZETRA.CTL");
+  fs::create_symlink("ZETRA.CTL", "link.ctl");
+  EXPECT_EQ(fileIdentity("zetra.ctl"), first);
+  EXPECT_EQ(fileIdentity("LINK.CTL"), first);
+
+  const timespec times[2] = {{0, UTIME_OMIT}, {info.st_mtim.tv_sec, (info.st_mtim.tv_nsec + 1) % 1000000000}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, "ZETRA.CTL", times, 0), 0);
+  EXPECT_NE(fileIdentity("zetra.ctl"), first) << "a nanosecond later";
+  const FileIdentity touched = fileIdentity("zetra.ctl");
+  put("other", "NODE 1/1\r\n");
+  fs::rename("other", "ZETRA.CTL");
+  EXPECT_NE(fileIdentity("zetra.ctl").inode, touched.inode) << "another file under the name";
+  put("ZETRA.CTL", "NODE 1/12\r\n");
+  EXPECT_EQ(fileIdentity("zetra.ctl").size, 11u);
+  fs::remove("ZETRA.CTL");
+  EXPECT_FALSE(fileIdentity("zetra.ctl").present);
+  EXPECT_FALSE(fileIdentity("link.ctl").present) << "a dangling link names nothing";
+}
+
+TEST_F(FilesTest, OnlyPlainNamesAreNamesOfThisFolder) {
+  for (const char* name : {"zetra.ctl", " areas.bbs   ", "a", "...", ".tmp", "..x", "x..", "C:\\AREAS.BBS"})
+    EXPECT_TRUE(isNameInThisFolder(name)) << name;
+  for (const char* name : {"", "   ", ".", "..", " .. ", "./zetra.ctl", "../out.ctl", "/etc/passwd", "sub/", "a/b"})
+    EXPECT_FALSE(isNameInThisFolder(name)) << name;
+}
+
 TEST_F(FilesTest, LinesEndAtCrLfLfOrCrAndCtrlZEndsTheFile) {
   struct Case {
     std::string bytes;
