@@ -15,6 +15,8 @@
 #include <random>
 #include <utility>
 
+#include "files/save_calls.h"
+
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
@@ -326,7 +328,7 @@ void refuseUnlessWritable(const std::string& shownName, const std::string& targe
 int syncFolder(const std::string& folder) {
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() < 0) return 0;
-  if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+  if (save_calls::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
   return 0;
 }
 
@@ -448,7 +450,7 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
   if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
   if (!writeAll(temporary.fd(), content)) fail(errno);
-  if (::fsync(temporary.fd()) != 0) fail(errno);
+  if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
   if (const int error = temporary.renameOver(target)) fail(error);
   if (const int error = syncFolder(folderOf(target))) fail(error);

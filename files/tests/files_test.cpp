@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "testing/save_call_faults.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -299,26 +300,22 @@ TEST_F(FilesTest, BlocksAreReadAsFarAsTheFileReaches) {
 constexpr uid_t kNobody = 65534;
 const std::string kOld = "old content\r\n";
 const std::string kNew(65536, 'n');
-constexpr rlim_t kHoldAt = 4096;  // the file-size limit at which a save is held
 
-// Where a save in a child process tells the parent what happens, and the
-// handlers that hold the save once its content passes the file-size limit.
+// Where a save in a child process tells the parent what happens, and where
+// the parent tells a held save to go on.
 int g_report = -1;
+int g_goOn = -1;
 
 void report(char what) { [[maybe_unused]] const ssize_t put = ::write(g_report, &what, 1); }
 
-extern "C" void holdTheSave(int) {
-  // The parent's signal may come as soon as it is told: until the wait it
-  // stays pending.
-  sigset_t parentsWord, before;
-  sigemptyset(&parentsWord);
-  for (int signalNumber : {SIGUSR1, SIGTERM, SIGINT, SIGHUP}) sigaddset(&parentsWord, signalNumber);
-  ::sigprocmask(SIG_BLOCK, &parentsWord, &before);
+// Holds the save at its file's flush until the parent says so; a signal
+// the parent sends meanwhile is handled as anywhere else in the save.
+void holdTheSave() {
   report('h');
-  ::sigsuspend(&before);
+  char byte;
+  while (::read(g_goOn, &byte, 1) < 0 && errno == EINTR) {
+  }
 }
-
-extern "C" void carryOn(int) {}
 
 // What the editors' terminal console does: give the terminal back, then end
 // by the signal.
@@ -328,18 +325,24 @@ extern "C" void consoleRestore(int signalNumber) {
   ::raise(signalNumber);
 }
 
+void limitFileSize(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 enum class Who { TestUser, Unprivileged };
 
 struct SaveCase {
   const char* label;
   std::function<void()> prepare;  // in the case's folder, as the test's user
   Who who = Who::TestUser;
-  bool hold = false;            // held by the file-size limit while the content is written
-  int signalWhileHeld = 0;      // then ended by this signal; 0 lets the write fail
+  bool hold = false;            // held at the flush of its file, once the content is written
+  int signalWhileHeld = 0;      // then ended by this signal; 0 lets the save go on
   bool consoleHandler = false;  // a console's handler for the signal was there before the save
   std::string error;            // the FileError expected; empty when the save succeeds
   std::function<void(const struct stat& temporary)> whileHeld = {};
-  std::function<void()> check = {};  // afterwards, beside "no temporary file anywhere"
+  std::function<void()> check = {};    // afterwards, beside "no temporary file anywhere"
+  std::function<void()> inChild = {};  // in the child, just before the save
 };
 
 struct SaveOutcome {
@@ -391,24 +394,25 @@ class SavePolicy : public FilesTest {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
   }
 
-  // Saves kNew over zetra.ctl in a child process.
   fs::path testFolder_;
 
+  // Saves kNew over zetra.ctl in a child process.
   static SaveOutcome save(const SaveCase& c) {
-    int channel[2];
+    int channel[2], goOn[2];
     EXPECT_EQ(::pipe(channel), 0);
+    EXPECT_EQ(::pipe(goOn), 0);
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(channel[0]);
+      ::close(goOn[1]);
       g_report = channel[1];
+      g_goOn = goOn[0];
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
       if (c.who == Who::Unprivileged) becomeUnprivileged();
       if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
-      if (c.hold) {
-        ::signal(SIGXFSZ, holdTheSave);
-        ::signal(SIGUSR1, carryOn);
-        const rlimit limit{kHoldAt, kHoldAt};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      }
+      if (c.hold) saveCallFaults().atFileFlush = holdTheSave;
+      if (c.inChild) c.inChild();
       std::string result = "saved";
       try {
         writeFileSafely("zetra.ctl", kNew);
@@ -419,6 +423,7 @@ class SavePolicy : public FilesTest {
       ::_exit(0);
     }
     ::close(channel[1]);
+    ::close(goOn[0]);
     SaveOutcome outcome;
     std::string said;
     char byte;
@@ -426,7 +431,11 @@ class SavePolicy : public FilesTest {
     while (::poll(&wait, 1, 30000) == 1 && ::read(channel[0], &byte, 1) == 1) {
       if (said.empty() && byte == 'h' && !outcome.held) {
         outcome.held = true;
-        inspectHeld(c, child);
+        inspectHeld(c);
+        if (c.signalWhileHeld != 0)
+          ::kill(child, c.signalWhileHeld);
+        else
+          EXPECT_EQ(::write(goOn[1], "g", 1), 1);
       } else if (said.empty() && byte == 'r') {
         outcome.consoleRan = true;
       } else {
@@ -434,6 +443,7 @@ class SavePolicy : public FilesTest {
       }
     }
     ::close(channel[0]);
+    ::close(goOn[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFSIGNALED(status)) outcome.killedBy = WTERMSIG(status);
@@ -446,15 +456,37 @@ class SavePolicy : public FilesTest {
     ::chmod(name.c_str(), mode);
   }
 
-  static void inspectHeld(const SaveCase& c, pid_t child) {
+  static void inspectHeld(const SaveCase& c) {
     const std::vector<std::string> temporary = temporaryFiles();
     EXPECT_EQ(temporary.size(), 1u);
     struct stat info {};
     if (!temporary.empty() && ::stat(temporary[0].c_str(), &info) == 0) {
-      EXPECT_EQ(info.st_size, static_cast<off_t>(kHoldAt)) << "held while its content is written";
+      EXPECT_EQ(info.st_size, static_cast<off_t>(kNew.size())) << "held once its content is written";
       if (c.whileHeld) c.whileHeld(info);
     }
-    ::kill(child, c.signalWhileHeld != 0 ? c.signalWhileHeld : SIGUSR1);
+  }
+
+  void expectOutcome(const SaveCase& c, const SaveOutcome& outcome) {
+    EXPECT_EQ(outcome.held, c.hold);
+    if (c.signalWhileHeld != 0) {
+      EXPECT_EQ(outcome.killedBy, c.signalWhileHeld);
+      EXPECT_EQ(outcome.consoleRan, c.consoleHandler) << "the signal went on to the handler before";
+      EXPECT_EQ(outcome.error, "");
+    } else {
+      EXPECT_EQ(outcome.killedBy, std::nullopt);
+      EXPECT_EQ(outcome.error, c.error.empty() ? "saved" : c.error);
+    }
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+    if (c.check) c.check();
+  }
+
+  void run(const SaveCase& c) {
+    SCOPED_TRACE(c.label);
+    enterCaseFolder();
+    c.prepare();
+    const SaveOutcome outcome = save(c);
+    ::chmod(".", 0755);
+    expectOutcome(c, outcome);
   }
 };
 
@@ -465,11 +497,12 @@ mode_t modeOf(const std::string& name) {
 }
 
 // Every rule of the save, each in a child process: as an unprivileged user
-// where permissions decide (root, as in CI, ignores them), held inside its
-// write where the temporary file itself is looked at or a signal comes.
+// where permissions decide (root, as in CI, ignores them), held before the
+// flush of its file where the temporary file itself is looked at or a
+// signal comes.
 TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
-  const std::string tooLarge = "cannot write zetra.ctl: File too large";
   auto keptOld = [] { EXPECT_EQ(get("zetra.ctl"), kOld); };
+  auto oldFile = [] { putWithMode("zetra.ctl", 0644); };
   // clang-format off
   const SaveCase cases[] = {
       {"a symbolic link: the file it points to is replaced, in its own folder, and the link stays",
@@ -508,49 +541,39 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
        },
        Who::Unprivileged, false, 0, false, "cannot write zetra.ctl: Permission denied", {}, keptOld},
       {"a 0600 file: its temporary file is never wider", [] { putOwn("zetra.ctl", 0600); },
-       Who::Unprivileged, true, 0, false, tooLarge,
-       [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0600u); }, keptOld},
-      {"a 0600 file saved", [] { putOwn("zetra.ctl", 0600); }, Who::Unprivileged, false, 0, false, "", {},
+       Who::Unprivileged, true, 0, false, "", [](const struct stat& temporary) {
+         EXPECT_EQ(temporary.st_mode & 07777, 0600u);
+       },
        [] {
          EXPECT_TRUE(get("zetra.ctl") == kNew);
          EXPECT_EQ(modeOf("zetra.ctl"), 0600u);
        }},
-      {"a full disk (the file-size limit) keeps the old file", [] { putWithMode("zetra.ctl", 0640); },
-       Who::TestUser, true, 0, false, tooLarge,
-       [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0640u); }, keptOld},
-      {"SIGTERM while the temporary file exists, with a console's handler before",
-       [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGTERM, true, "", {}, keptOld},
-      {"SIGINT while the temporary file exists", [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGINT,
-       false, "", {}, keptOld},
-      {"SIGHUP while the temporary file exists, with a console's handler before",
-       [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, SIGHUP, true, "", {}, keptOld},
+      {"a full disk (the file-size limit, SIGXFSZ ignored) keeps the old file",
+       [] { putWithMode("zetra.ctl", 0640); }, Who::TestUser, false, 0, false,
+       "cannot write zetra.ctl: File too large", {}, keptOld,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         limitFileSize(4096);
+       }},
+      {"a file whose flush fails keeps the old file", [] { putWithMode("zetra.ctl", 0640); }, Who::TestUser, true, 0,
+       false, "cannot write zetra.ctl: Input/output error",
+       [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0640u); }, keptOld,
+       [] { saveCallFaults().fileFlushError = EIO; }},
+      {"SIGTERM while the temporary file exists, with a console's handler before", oldFile, Who::TestUser, true,
+       SIGTERM, true, "", {}, keptOld},
+      {"SIGINT while the temporary file exists", oldFile, Who::TestUser, true, SIGINT, false, "", {}, keptOld},
+      {"SIGHUP while the temporary file exists, with a console's handler before", oldFile, Who::TestUser, true,
+       SIGHUP, true, "", {}, keptOld},
   };
   // clang-format on
-  for (const SaveCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    enterCaseFolder();
-    c.prepare();
-    const SaveOutcome outcome = save(c);
-    ::chmod(".", 0755);
-    EXPECT_EQ(outcome.held, c.hold);
-    if (c.signalWhileHeld != 0) {
-      EXPECT_EQ(outcome.killedBy, c.signalWhileHeld);
-      EXPECT_EQ(outcome.consoleRan, c.consoleHandler) << "the signal went on to the handler before";
-      EXPECT_EQ(outcome.error, "");
-    } else {
-      EXPECT_EQ(outcome.killedBy, std::nullopt);
-      EXPECT_EQ(outcome.error, c.error.empty() ? "saved" : c.error);
-    }
-    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
-    if (c.check) c.check();
-  }
+  for (const SaveCase& c : cases) run(c);
 }
 
 TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
   if (!runningAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
   // clang-format off
   const SaveCase cases[] = {
-      {"held while written", [] {}, Who::TestUser, true, 0, false, "cannot write zetra.ctl: File too large",
+      {"held before its flush", [] {}, Who::TestUser, true, 0, false, "",
        [](const struct stat& temporary) {
          EXPECT_EQ(temporary.st_uid, kNobody);
          EXPECT_EQ(temporary.st_gid, kNobody);
