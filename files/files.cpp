@@ -11,12 +11,17 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <utility>
+
+#include "files/save_calls.h"
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+// A block is read as far as the file reaches, whatever its size.
+constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
 
 std::string describe(const std::string& action, const std::string& name, const std::string& reason) {
   return "cannot " + action + " " + name + ": " + reason;
@@ -70,58 +75,77 @@ void refuseUnlessRegular(const std::string& action, const std::string& shownName
   if (!S_ISREG(info.st_mode)) throw FileError(action, shownName, "not a regular file");
 }
 
-int openForReading(const std::string& shownName, const std::string& path) {
+// Files larger than sizeLimit are refused once open, before any byte is read.
+int openForReading(const std::string& shownName, const std::string& path, std::uint64_t sizeLimit) {
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) refuseUnlessRegular("read", shownName, info);
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) throw FileError("open", shownName, errno);
   if (::fstat(file.get(), &info) != 0) throw FileError("read", shownName, errno);
   refuseUnlessRegular("read", shownName, info);
+  if (static_cast<std::uint64_t>(info.st_size) > sizeLimit) throw FileError("read", shownName, EFBIG);
   return file.release();
 }
 
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 // Splits bytes into lines across reads: a CR at the end of one read and an
-// LF at the start of the next are one line end.
+// LF at the start of the next are one line end. After a Ctrl-Z it only
+// looks for text other than line ends; more Ctrl-Z bytes there are the
+// padding DOS programs wrote up to a record's end, not text.
 class LineSplitter {
  public:
-  explicit LineSplitter(const std::function<bool(std::string_view)>& take) : take_(take) {}
+  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) {}
 
-  // False once the file has ended (Ctrl-Z) or take wants no more lines.
+  // False once more bytes can change nothing.
   bool feed(std::string_view bytes) {
-    for (char c : bytes) {
-      if (afterCr_) {
-        afterCr_ = false;
-        if (c == '\n') continue;
-      }
-      if (c == kCtrlZ) return finish();
-      if (c == '\r' || c == '\n') {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      const char c = bytes[at];
+      if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(bytes.substr(at));
+      if (std::exchange(afterCr_, false) && c == '\n') continue;
+      if (c == kCtrlZ) {
+        end_.ctrlZLine = end_.lines + 1;
+        if (open_ && !emit()) return false;
+      } else if (isLineEnd(c)) {
         afterCr_ = c == '\r';
         if (!emit()) return false;
       } else {
         open_ = true;
-        if (line_.size() < kLongestKeptLine) line_ += c;
+        if (line_.size() < kLongestKeptLine)
+          line_ += c;
+        else
+          cut_ = true;
       }
     }
     return true;
   }
 
-  // The last line, when it has no line end.
-  bool finish() {
+  // The last line, when it has no line end, and how the file ended.
+  TextFileEnd finish() {
     if (open_) emit();
-    return false;
+    return end_;
   }
 
  private:
   bool emit() {
-    const bool more = take_(line_);
+    ++end_.lines;
+    const bool more = taker_.take(TextLine{line_, end_.lines, cut_});
     line_.clear();
     open_ = false;
+    cut_ = false;
     return more;
   }
 
-  const std::function<bool(std::string_view)>& take_;
+  bool noteTextAfterCtrlZ(std::string_view bytes) {
+    end_.textAfterCtrlZ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return !isLineEnd(c) && c != kCtrlZ; });
+    return !end_.textAfterCtrlZ;
+  }
+
+  TextLineTaker& taker_;
+  TextFileEnd end_;
   std::string line_;
   bool open_ = false;
+  bool cut_ = false;
   bool afterCr_ = false;
 };
 
@@ -304,7 +328,7 @@ void refuseUnlessWritable(const std::string& shownName, const std::string& targe
 int syncFolder(const std::string& folder) {
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() < 0) return 0;
-  if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+  if (save_calls::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
   return 0;
 }
 
@@ -345,28 +369,46 @@ int fileExists(std::string_view name) {
   return !path.empty() && entryExists(path) ? 0 : -1;
 }
 
-void forEachTextLine(std::string_view name, const std::function<bool(std::string_view line)>& take) {
+FileIdentity fileIdentity(std::string_view name) {
+  const std::string path = resolveFileName(name);
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+bool isNameInThisFolder(std::string_view name) {
+  const std::string file = trimBlanks(name);
+  return !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..";
+}
+
+TextFileEnd readTextLines(std::string_view name, std::uint64_t sizeLimit, TextLineTaker& taker) {
   const std::string shownName = trimBlanks(name);
-  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
-  LineSplitter lines(take);
+  FileDescriptor file(openForReading(shownName, resolveFileName(name), sizeLimit));
+  LineSplitter lines(taker);
   char buffer[65536];
+  std::uint64_t read = 0;
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError("read", shownName, errno);
-    if (got == 0) {
-      lines.finish();
-      return;
-    }
-    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return;
+    if (got == 0) return lines.finish();
+    // A file that grows past the limit while it is read is refused too.
+    read += static_cast<std::uint64_t>(got);
+    if (read > sizeLimit) throw FileError("read", shownName, EFBIG);
+    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return lines.finish();
   }
 }
 
-std::vector<std::string> readFirstLines(std::string_view name, std::size_t count) {
+std::vector<std::string> readFirstLines(std::string_view name, std::uint64_t sizeLimit, std::size_t count) {
   std::vector<std::string> lines;
   if (count == 0) return lines;
-  forEachTextLine(name, [&](std::string_view line) {
-    lines.emplace_back(line);
+  forEachTextLine(name, sizeLimit, [&](const TextLine& line) {
+    lines.emplace_back(line.text);
     return lines.size() < count;
   });
   return lines;
@@ -374,7 +416,7 @@ std::vector<std::string> readFirstLines(std::string_view name, std::size_t count
 
 std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size_t width) {
   const std::string shownName = trimBlanks(name);
-  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
+  FileDescriptor file(openForReading(shownName, resolveFileName(name), kNoSizeLimit));
   std::string block(width, '\0');
   std::size_t got = 0;
   while (got < width) {
@@ -408,7 +450,7 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
   if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
   if (!writeAll(temporary.fd(), content)) fail(errno);
-  if (::fsync(temporary.fd()) != 0) fail(errno);
+  if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
   if (const int error = temporary.renameOver(target)) fail(error);
   if (const int error = syncFolder(folderOf(target))) fail(error);

@@ -186,8 +186,8 @@ ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode
   model.nodeLine = lineHolding(Keyword::Node, ownNode);
   if (fileExists(name) != 0) return model;
   bool inPackersBlock = false;
-  forEachTextLine(name, [&](std::string_view read) {
-    const std::string line = upperCaseAscii(trimBlanks(read));
+  forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
+    const std::string line = upperCaseAscii(trimBlanks(read.text));
     inPackersBlock = inPackersBlock ? takePackerLine(model, line) : takeKeywordLine(model, line);
     return true;
   });

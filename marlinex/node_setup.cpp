@@ -80,7 +80,7 @@ std::string ownNodeText(std::string_view net, std::string_view node) {
 void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCueFile, {std::string(ownNode)}); }
 
 std::string readNodeCue() {
-  const std::vector<std::string> lines = readFirstLines(kNodeCueFile, 1);
+  const std::vector<std::string> lines = readFirstLines(kNodeCueFile, kCueFileSizeLimit, 1);
   return fixedWidth(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
 }
 

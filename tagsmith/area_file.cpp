@@ -64,8 +64,8 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
 AreaList loadAreaFile(std::string_view name) {
   AreaList list;
   if (fileExists(name) != 0) return list;
-  forEachTextLine(name, [&list](std::string_view line) {
-    if (std::optional<AreaEntry> entry = parseAreaLine(line, LineSource::File)) list.append(*entry);
+  forEachTextLine(name, kTextFileSizeLimit, [&list](const TextLine& line) {
+    if (std::optional<AreaEntry> entry = parseAreaLine(line.text, LineSource::File)) list.append(*entry);
     return !list.full();
   });
   return list;

@@ -77,7 +77,7 @@ void createCatalogueFile(const CatalogueSettings& settings) {
 }
 
 void readCatalogue(Catalogue& catalogue, const CatalogueSettings& settings) {
-  const std::vector<std::string> lines = readFirstLines(settings.cueFile, 1 + kCatalogueSize);
+  const std::vector<std::string> lines = readFirstLines(settings.cueFile, kCueFileSizeLimit, 1 + kCatalogueSize);
   const int namesThere = std::min<int>(static_cast<int>(lines.size()) - 1, kCatalogueSize);
   const std::optional<int> counted = lines.empty() ? std::nullopt : countOf(lines[0]);
   const int count = (counted && *counted >= 1) ? std::min(*counted, namesThere) : namesThere;
