@@ -340,6 +340,11 @@ FileError::FileError(const std::string& action, const std::string& name, int err
 FileError::FileError(const std::string& action, const std::string& name, const std::string& reason)
     : std::runtime_error(describe(action, name, reason)) {}
 
+FileError::FileError(const std::string& message) : std::runtime_error(message) {}
+
+FolderNotFlushed::FolderNotFlushed(const std::string& name, int errorNumber)
+    : FileError(name + " saved; folder not flushed (" + std::strerror(errorNumber) + "): a power loss may undo it") {}
+
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);
   if (path.empty() || entryExists(path)) return path;
@@ -453,7 +458,8 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
   if (const int error = temporary.renameOver(target)) fail(error);
-  if (const int error = syncFolder(folderOf(target))) fail(error);
+  // The file is replaced now: what fails from here on must not say otherwise.
+  if (const int error = syncFolder(folderOf(target))) throw FolderNotFlushed(shownName, error);
 }
 
 void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {

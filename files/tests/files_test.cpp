@@ -416,6 +416,8 @@ class SavePolicy : public FilesTest {
       std::string result = "saved";
       try {
         writeFileSafely("zetra.ctl", kNew);
+      } catch (const FolderNotFlushed& warning) {
+        result = std::string("not flushed: ") + warning.what();
       } catch (const FileError& error) {
         result = error.what();
       }
@@ -559,6 +561,10 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
        false, "cannot write zetra.ctl: Input/output error",
        [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0640u); }, keptOld,
        [] { saveCallFaults().fileFlushError = EIO; }},
+      {"a folder whose flush fails after the rename: the new file is there, and the warning says so", oldFile,
+       Who::TestUser, false, 0, false,
+       "not flushed: zetra.ctl saved; folder not flushed (Input/output error): a power loss may undo it", {},
+       [] { EXPECT_TRUE(get("zetra.ctl") == kNew); }, [] { saveCallFaults().folderFlushError = EIO; }},
       {"SIGTERM while the temporary file exists, with a console's handler before", oldFile, Who::TestUser, true,
        SIGTERM, true, "", {}, keptOld},
       {"SIGINT while the temporary file exists", oldFile, Who::TestUser, true, SIGINT, false, "", {}, keptOld},
