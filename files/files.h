@@ -148,8 +148,10 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
 //   and given the old file's permission bits (and, for root, its owner and
 //   group) before any content; it is flushed, renamed over the old file, and
 //   the folder is flushed;
-// - SIGINT, SIGTERM or SIGHUP while the temporary file exists remove it, and
-//   the signal then goes on to whatever handled it before.
+// - every ending signal (files/ending_signals.h) the program does not
+//   ignore removes the temporary file while it exists, and then goes on to
+//   whatever handled it before; nothing is allocated while it exists, so
+//   running out of memory cannot leave it behind either.
 // On any failure before the rename the old file is untouched, the
 // temporary file is removed and FileError is thrown; a failure to flush the
 // folder after it throws FolderNotFlushed.
