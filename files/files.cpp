@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <random>
 #include <utility>
 
 #include "files/save_calls.h"
+#include "files/temporary_file.h"
 
 namespace {
 
@@ -187,133 +186,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-// The signals that end the program at the operator's or the system's word.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::size_t kEndingCount = std::size(kEndingSignals);
-
-// What the handlers need while a temporary file exists; they can be handed
-// nothing else. Written only while the ending signals are blocked.
-struct TemporaryFileState {
-  char path[PATH_MAX]{};
-  struct sigaction previous[kEndingCount] {};
-  bool guarded[kEndingCount]{};
-};
-TemporaryFileState temporaryState;
-volatile std::sig_atomic_t temporaryExists = 0;
-
-// Removes the temporary file, then hands the signal on to the disposition
-// that was there before (an editor's terminal restore, or the default).
-extern "C" void removeTemporaryOnSignal(int signalNumber) {
-  const int savedErrno = errno;
-  if (temporaryExists) {
-    ::unlink(temporaryState.path);
-    temporaryExists = 0;
-  }
-  for (std::size_t i = 0; i < kEndingCount; ++i)
-    if (kEndingSignals[i] == signalNumber) ::sigaction(signalNumber, &temporaryState.previous[i], nullptr);
-  ::raise(signalNumber);  // blocked while this handler runs; delivered as before once it returns
-  errno = savedErrno;
-}
-
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
-    ::sigprocmask(SIG_BLOCK, &ending, &saved_);
-  }
-  ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-// The temporary file of one save, beside the file it is to replace: created
-// empty with mode 0600, removed again unless it was renamed, and removed by
-// the ending signals for as long as it exists. The handlers are there only
-// meanwhile, so the file layer needs to know nothing of the consoles'.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    const EndingSignalsBlocked blocked;
-    if (!create(folderOf(target))) {
-      createError_ = errno;
-      return;
-    }
-    for (std::size_t i = 0; i < kEndingCount; ++i) {
-      ::sigaction(kEndingSignals[i], nullptr, &temporaryState.previous[i]);
-      // A signal the program was started to ignore stays ignored.
-      temporaryState.guarded[i] = temporaryState.previous[i].sa_handler != SIG_IGN;
-      if (!temporaryState.guarded[i]) continue;
-      struct sigaction guard {};
-      guard.sa_handler = removeTemporaryOnSignal;
-      sigemptyset(&guard.sa_mask);
-      ::sigaction(kEndingSignals[i], &guard, nullptr);
-    }
-    std::copy(path_.begin(), path_.end(), temporaryState.path);
-    temporaryState.path[path_.size()] = '\0';
-    temporaryExists = 1;
-  }
-
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (path_.empty()) return;
-    const EndingSignalsBlocked blocked;
-    if (temporaryExists) ::unlink(path_.c_str());
-    temporaryExists = 0;
-    for (std::size_t i = 0; i < kEndingCount; ++i)
-      if (temporaryState.guarded[i]) ::sigaction(kEndingSignals[i], &temporaryState.previous[i], nullptr);
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // The descriptor, or -1 when the file could not be made.
-  int fd() const { return fd_; }
-  // Why it could not be made.
-  int createError() const { return createError_; }
-
-  // Closes the file; 0, or the error number.
-  int close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
-  // Renames the file over target; 0, or the error number.
-  int renameOver(const std::string& target) {
-    const EndingSignalsBlocked blocked;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
-    temporaryExists = 0;
-    return 0;
-  }
-
- private:
-  bool create(const std::string& folder) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt <= 100; ++attempt) {
-      std::string path = folder + "/.tmp" + std::to_string(entropy() % 1000000000u);
-      if (path.size() >= sizeof temporaryState.path) {
-        errno = ENAMETOOLONG;
-        return false;
-      }
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd_ >= 0) {
-        path_ = path;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
-  }
-
-  int fd_ = -1;
-  int createError_ = 0;
-  std::string path_;
-};
-
 // An existing file is replaced only if it is a regular file the user may
 // write, asked of the file itself, as DOS refused a read-only file.
 void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
@@ -339,6 +211,11 @@ FileError::FileError(const std::string& action, const std::string& name, int err
 
 FileError::FileError(const std::string& action, const std::string& name, const std::string& reason)
     : std::runtime_error(describe(action, name, reason)) {}
+
+FileError::FileError(const std::string& message) : std::runtime_error(message) {}
+
+FolderNotFlushed::FolderNotFlushed(const std::string& name, int errorNumber)
+    : FileError(name + " saved; folder not flushed (" + std::strerror(errorNumber) + "): a power loss may undo it") {}
 
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);
@@ -435,6 +312,7 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   const std::string resolved = resolveFileName(name);
   if (resolved.empty()) throw FileError("create", shownName, ENOENT);
   const std::string target = followLinks(shownName, resolved);
+  const std::string folder = folderOf(target);
 
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -442,8 +320,8 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   const std::string action = replacing ? "write" : "create";
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
-  TemporaryFile temporary(target);
-  if (temporary.fd() < 0) fail(temporary.createError());
+  TemporaryFile temporary(folder);
+  if (!temporary.create()) fail(errno);
   // Mode and owner before any content, so that no one else may read the
   // new content of a private file while it is written.
   if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
@@ -453,7 +331,8 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
   if (const int error = temporary.renameOver(target)) fail(error);
-  if (const int error = syncFolder(folderOf(target))) fail(error);
+  // The file is replaced now: what fails from here on must not say otherwise.
+  if (const int error = syncFolder(folder)) throw FolderNotFlushed(shownName, error);
 }
 
 void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {

@@ -27,6 +27,19 @@ class FileError : public std::runtime_error {
  public:
   FileError(const std::string& action, const std::string& name, int errorNumber);
   FileError(const std::string& action, const std::string& name, const std::string& reason);
+
+ protected:
+  explicit FileError(const std::string& message);
+};
+
+// Thrown once a save has replaced the file but its folder could not be
+// flushed: the new content is in place, but its folder entry may not
+// survive a power loss, which could bring the old file back. what() is one
+// line that says so: "AREAS.BBS saved; folder not flushed (Input/output
+// error): a power loss may undo it".
+class FolderNotFlushed : public FileError {
+ public:
+  FolderNotFlushed(const std::string& name, int errorNumber);
 };
 
 // The path a name refers to by the rule above; "" for an empty name.
@@ -135,10 +148,13 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
 //   and given the old file's permission bits (and, for root, its owner and
 //   group) before any content; it is flushed, renamed over the old file, and
 //   the folder is flushed;
-// - SIGINT, SIGTERM or SIGHUP while the temporary file exists remove it, and
-//   the signal then goes on to whatever handled it before.
-// On any failure the old file is untouched, the temporary file is removed
-// and FileError is thrown.
+// - every ending signal (files/ending_signals.h) the program does not
+//   ignore removes the temporary file while it exists, and then goes on to
+//   whatever handled it before; nothing is allocated while it exists, so
+//   running out of memory cannot leave it behind either.
+// On any failure before the rename the old file is untouched, the
+// temporary file is removed and FileError is thrown; a failure to flush the
+// folder after it throws FolderNotFlushed.
 void writeFileSafely(std::string_view name, std::string_view content);
 
 // writeFileSafely of the lines, each ended by CR LF.

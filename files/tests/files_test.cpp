@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 
+#include "files/ending_signals.h"
 #include "testing/save_call_faults.h"
 #include "testing/temp_folder.h"
 
@@ -343,6 +345,7 @@ struct SaveCase {
   std::function<void(const struct stat& temporary)> whileHeld = {};
   std::function<void()> check = {};    // afterwards, beside "no temporary file anywhere"
   std::function<void()> inChild = {};  // in the child, just before the save
+  bool ignored = false;                // the program ignores the signal: the save goes on
 };
 
 struct SaveOutcome {
@@ -410,14 +413,21 @@ class SavePolicy : public FilesTest {
       const rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);
       if (c.who == Who::Unprivileged) becomeUnprivileged();
+      // As a program without the sanitizers' own handlers would have it.
+      if (c.signalWhileHeld != 0) ::signal(c.signalWhileHeld, SIG_DFL);
       if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
+      if (c.ignored) ::signal(c.signalWhileHeld, SIG_IGN);
       if (c.hold) saveCallFaults().atFileFlush = holdTheSave;
       if (c.inChild) c.inChild();
       std::string result = "saved";
       try {
         writeFileSafely("zetra.ctl", kNew);
+      } catch (const FolderNotFlushed& warning) {
+        result = std::string("not flushed: ") + warning.what();
       } catch (const FileError& error) {
         result = error.what();
+      } catch (const std::bad_alloc&) {
+        result = "out of memory";
       }
       for (char byte : result) report(byte);
       ::_exit(0);
@@ -432,10 +442,10 @@ class SavePolicy : public FilesTest {
       if (said.empty() && byte == 'h' && !outcome.held) {
         outcome.held = true;
         inspectHeld(c);
-        if (c.signalWhileHeld != 0)
-          ::kill(child, c.signalWhileHeld);
-        else
+        if (c.signalWhileHeld != 0) ::kill(child, c.signalWhileHeld);
+        if (c.signalWhileHeld == 0 || c.ignored) {
           EXPECT_EQ(::write(goOn[1], "g", 1), 1);
+        }
       } else if (said.empty() && byte == 'r') {
         outcome.consoleRan = true;
       } else {
@@ -468,7 +478,7 @@ class SavePolicy : public FilesTest {
 
   void expectOutcome(const SaveCase& c, const SaveOutcome& outcome) {
     EXPECT_EQ(outcome.held, c.hold);
-    if (c.signalWhileHeld != 0) {
+    if (c.signalWhileHeld != 0 && !c.ignored) {
       EXPECT_EQ(outcome.killedBy, c.signalWhileHeld);
       EXPECT_EQ(outcome.consoleRan, c.consoleHandler) << "the signal went on to the handler before";
       EXPECT_EQ(outcome.error, "");
@@ -559,14 +569,49 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
        false, "cannot write zetra.ctl: Input/output error",
        [](const struct stat& temporary) { EXPECT_EQ(temporary.st_mode & 07777, 0640u); }, keptOld,
        [] { saveCallFaults().fileFlushError = EIO; }},
-      {"SIGTERM while the temporary file exists, with a console's handler before", oldFile, Who::TestUser, true,
-       SIGTERM, true, "", {}, keptOld},
-      {"SIGINT while the temporary file exists", oldFile, Who::TestUser, true, SIGINT, false, "", {}, keptOld},
-      {"SIGHUP while the temporary file exists, with a console's handler before", oldFile, Who::TestUser, true,
-       SIGHUP, true, "", {}, keptOld},
+      {"a folder whose flush fails after the rename: the new file is there, and the warning says so", oldFile,
+       Who::TestUser, false, 0, false,
+       "not flushed: zetra.ctl saved; folder not flushed (Input/output error): a power loss may undo it", {},
+       [] { EXPECT_TRUE(get("zetra.ctl") == kNew); }, [] { saveCallFaults().folderFlushError = EIO; }},
+      {"a file-size limit with SIGXFSZ as it comes ends the program, and the temporary file goes", oldFile,
+       Who::TestUser, false, SIGXFSZ, false, "", {}, keptOld, [] { limitFileSize(4096); }},
+      {"memory running out while the temporary file exists", oldFile, Who::TestUser, false, 0, false,
+       "out of memory", {}, keptOld, [] { saveCallFaults().atFileFlush = [] { throw std::bad_alloc(); }; }},
   };
   // clang-format on
   for (const SaveCase& c : cases) run(c);
+}
+
+// Every signal that would end the program, sent while a save holds its
+// temporary file, removes it and then ends the program as it would have,
+// through a console's handler where there was one; a signal the program
+// ignores stays ignored and the save goes on.
+TEST_F(SavePolicy, EveryEndingSignalRemovesTheTemporaryFile) {
+  std::vector<std::string> labels;
+  std::vector<SaveCase> cases;
+  forEachEndingSignal([&](int signalNumber) {
+    const std::size_t kind = cases.size() % 3;
+    labels.push_back(std::string(sigabbrev_np(signalNumber) != nullptr ? sigabbrev_np(signalNumber) : "RT") + " " +
+                     std::to_string(signalNumber) + (kind == 1 ? ", a console's handler before" : "") +
+                     (kind == 2 ? ", ignored" : ""));
+    const bool ignored = kind == 2;
+    SaveCase c{"",
+               [] { putWithMode("zetra.ctl", 0644); },
+               Who::TestUser,
+               true,
+               signalNumber,
+               kind == 1,
+               "",
+               {},
+               [ignored] { EXPECT_TRUE(get("zetra.ctl") == (ignored ? kNew : kOld)); }};
+    c.ignored = ignored;
+    cases.push_back(c);
+  });
+  ASSERT_GE(cases.size(), 22u + 30u);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    cases[i].label = labels[i].c_str();
+    run(cases[i]);
+  }
 }
 
 TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
@@ -600,17 +645,21 @@ TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
 // The save's own handlers are there only while its temporary file is; a
 // signal ignored from the start stays ignored.
 TEST_F(FilesTest, SignalHandlingIsAsBeforeOnceTheSaveIsDone) {
-  struct sigaction before[3];
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
   ::signal(SIGINT, consoleRestore);
   ::signal(SIGHUP, SIG_IGN);
-  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], nullptr, &before[i]);
+  std::vector<std::pair<int, struct sigaction>> before;
+  forEachEndingSignal([&](int signalNumber) {
+    struct sigaction action {};
+    ::sigaction(signalNumber, nullptr, &action);
+    before.emplace_back(signalNumber, action);
+  });
   writeFileSafely("a.txt", "x");
   EXPECT_THROW(writeFileSafely("missing/a.txt", "x"), FileError);
-  for (int i = 0; i < 3; ++i) {
+  for (const auto& [signalNumber, action] : before) {
     struct sigaction after {};
-    ::sigaction(signals[i], nullptr, &after);
-    EXPECT_EQ(after.sa_handler, before[i].sa_handler) << signals[i];
+    ::sigaction(signalNumber, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, action.sa_handler) << signalNumber;
+    EXPECT_EQ(after.sa_flags & SA_SIGINFO, action.sa_flags & SA_SIGINFO) << signalNumber;
   }
   ::signal(SIGINT, SIG_DFL);
   ::signal(SIGHUP, SIG_DFL);
