@@ -1,5 +1,7 @@
 #include "marlinex/address_editors.h"
 
+#include <vector>
+
 #include "files/fields.h"
 #include "marlinex/keyword_help.h"
 #include "marlinex/node_setup.h"
@@ -23,8 +25,8 @@ std::string addressPart(std::string_view text) { return fixedWidth(trimBlanks(te
 // The boxes behind the menu and behind the parts, and the parts at column 12.
 void drawAddressBoxes(Marlinex& program, int parts) {
   Screen& screen = program.ui.screen;
-  drawBox(screen, 4, 1, 9, 9, 1, attr::Text, attr::Shadow, 0);
-  drawBox(screen, 4, 10, 9, 18, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 1, 9, 9});
+  drawBox(screen, {4, 10, 9, 18});
   for (int part = 1; part <= parts; ++part)
     writeAt(screen, 4 + part, 12, program.addressParts[static_cast<std::size_t>(part - 1)], attr::Text);
 }
@@ -37,7 +39,6 @@ void editAddressPart(Marlinex& program, std::string_view allowed, int part) {
 
 void drawNodeScreen(Marlinex& program) {
   showTitle(program.ui.screen, keywordRow(Keyword::Node).title);
-  setMenuItems(program.ui, {" Net   ", " Node  ", " Help  ", " Done  "});
   if (isBlank(program.ownNode))
     program.addressParts.fill(std::string(kAddressPartWidth, ' '));
   else
@@ -60,9 +61,11 @@ void drawAkaList(Marlinex& program) {
     drawNoneBox(program.ui);
     return;
   }
-  drawBox(screen, 4, 34, count + 5, 44, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 34, count + 5, 44});
   for (int number = 1; number <= count; ++number) writeAt(screen, 4 + number, 35, akaLabel(number), attr::Text);
 }
+
+int chooseAkaAddressItem(Ui& ui) { return chooseFromMenu(ui, {" Zone  ", " Net   ", " Node  ", " Done  "}, 4, 1); }
 
 bool addressComplete(const std::array<std::string, 3>& parts) {
   return !isBlank(parts[0]) && !isBlank(parts[1]) && !isBlank(parts[2]);
@@ -81,11 +84,10 @@ void storeAka(Marlinex& program, int number) {
 void editAkaAddress(Marlinex& program, int number) {
   for (;;) {
     showTitle(program.ui.screen, akaTitle());
-    setMenuItems(program.ui, {" Zone  ", " Net   ", " Node  ", " Done  "});
     drawAddressBoxes(program, 3);
-    int choice = chooseFromMenu(program.ui, 4, 4, 1);
+    int choice = chooseAkaAddressItem(program.ui);
     while (choice == AkaAddressDone && !addressComplete(program.addressParts))
-      choice = chooseFromMenu(program.ui, 4, 4, 1);
+      choice = chooseAkaAddressItem(program.ui);
     if (choice == AkaAddressDone) {
       storeAka(program, number);
       return;
@@ -97,8 +99,10 @@ void editAkaAddress(Marlinex& program, int number) {
 void deleteAka(Marlinex& program) {
   const int count = program.controlFile.akaCount();
   const int number = pickAka(program.ui, akaTitle(), count);
-  const NoYesGeometry geometry{count + 6, 28, count + 8,  49, count + 7, 30, attr::Text,
-                               count + 9, 36, count + 11, 41, count + 9, 36};
+  const NoYesGeometry geometry{.questionBox = {count + 6, 28, count + 8, 49},
+                               .questionCol = 30,
+                               .questionAttr = attr::Text,
+                               .menuBox = {count + 9, 36, count + 11, 41}};
   if (confirmNoYes(program.ui, " Delete this Aka? ", geometry) != kYesAnswer) return;
   program.controlFile.akaLines.remove(number);
   program.akaValues.remove(number);
@@ -125,7 +129,7 @@ void splitZoneNetNode(std::string_view text, std::array<std::string, 3>& address
 void editNodeKeyword(Marlinex& program) {
   for (;;) {
     drawNodeScreen(program);
-    const int choice = chooseFromMenu(program.ui, 4, 4, 1);
+    const int choice = chooseFromMenu(program.ui, {" Net   ", " Node  ", " Help  ", " Done  "}, 4, 1);
     if (choice == NodeDone) return;
     if (choice == NodeHelp) {
       showKeywordHelp(program.ui, Keyword::Node);
@@ -163,8 +167,9 @@ void editAkaList(Marlinex& program) {
 }
 
 int pickAka(Ui& ui, std::string_view title, int count) {
-  for (int number = 1; number <= count; ++number) ui.menuItems[static_cast<std::size_t>(number - 1)] = akaLabel(number);
+  std::vector<std::string> labels;
+  for (int number = 1; number <= count; ++number) labels.push_back(akaLabel(number));
   drawTitleBox(ui.screen, title);
-  drawBox(ui.screen, 4, 34, count + 5, 42, 1, attr::Text, attr::Shadow, 0);
-  return chooseFromMenu(ui, count, 4, 34);
+  drawBox(ui.screen, {4, 34, count + 5, 42});
+  return chooseFromMenu(ui, labels, 4, 34);
 }

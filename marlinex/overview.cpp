@@ -1,6 +1,7 @@
 #include "marlinex/overview.h"
 
 #include <string>
+#include <vector>
 
 #include "files/fields.h"
 #include "marlinex/address_editors.h"
@@ -31,8 +32,13 @@ std::string itemText(const ControlFileModel& model, const KeywordRow& row) {
   return " " + fixedWidth(row.label, kLabelWidth) + "- " + std::string(isDefined(model, row.keyword) ? kYes : kNo);
 }
 
-constexpr std::string_view kSaveItem = " Save control file           ";
-const int kSaveChoice = static_cast<int>(keywordRows().size()) + 1;
+// One item for each keyword, in the table's order, then the save item.
+std::vector<std::string> overviewItems(const ControlFileModel& model) {
+  std::vector<std::string> items;
+  for (const KeywordRow& row : keywordRows()) items.push_back(itemText(model, row));
+  items.emplace_back(" Save control file           ");
+  return items;
+}
 
 // A failed save the operator leaves drops the edits, as the main menu
 // follows either way.
@@ -57,15 +63,12 @@ void drawOverview(Marlinex& program) {
   fillBackground(screen);
   program.packerPage = 0;
   refreshWorkingValues(program);
-  std::size_t item = 0;
-  for (const KeywordRow& row : keywordRows()) program.ui.menuItems[item++] = itemText(program.controlFile, row);
-  program.ui.menuItems[item] = kSaveItem;
-  drawBox(screen, 1, 10, 3, 22, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 10, 3, 22});
   writeAt(screen, 2, 12, program.openFileName, attr::Text);
-  setTextColor(screen, 15, 0);
-  drawBox(screen, 4, 1, 6, 31, 1, attr::Text, attr::Shadow, 0);
+  setTextColor(screen, attr::Text);
+  drawBox(screen, {4, 1, 6, 31});
   writeAt(screen, 5, 2, " Keyword           - Defined ", attr::Text);
-  drawBox(screen, 7, 1, 19, 31, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {7, 1, 19, 31});
 }
 
 }  // namespace
@@ -73,11 +76,12 @@ void drawOverview(Marlinex& program) {
 void keywordOverview(Marlinex& program) {
   for (;;) {
     drawOverview(program);
-    const int choice = chooseFromMenu(program.ui, kSaveChoice, 7, 1);
-    if (choice == kSaveChoice) {
+    const std::vector<std::string> items = overviewItems(program.controlFile);
+    const auto chosen = static_cast<std::size_t>(chooseFromMenu(program.ui, items, 7, 1));
+    if (chosen == items.size()) {
       saveAndLeave(program);
       return;
     }
-    openEditor(program, keywordRows()[static_cast<std::size_t>(choice - 1)].keyword);
+    openEditor(program, keywordRows()[chosen - 1].keyword);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "files/fields.h"
 #include "marlinex/keyword_help.h"
+#include "marlinex/value_menu.h"
 #include "toolkit/line_editor.h"
 
 namespace {
@@ -11,8 +12,6 @@ constexpr std::string_view kPathCharacters = "0123456789abcdefghijklmnopqrstuvwx
 constexpr FieldPolicy kPathPolicy{OnEsc::EditAgain, OnBlank::Drop};
 constexpr int kPathRow = 5;
 constexpr int kPathColumn = 18;
-
-enum PathItem { EditPath = 1, PathHelp, Abort, Ok };
 
 // The keyword, a blank and the field fill the line's width.
 std::size_t fieldWidth(const KeywordRow& path) { return path.width - path.text.size() - 1; }
@@ -27,12 +26,10 @@ std::string pathOf(const ControlFileModel& model, const KeywordRow& path) {
 void drawPathDialog(Marlinex& program, const KeywordRow& path, std::string_view value) {
   Screen& screen = program.ui.screen;
   showTitle(screen, path.title);
-  drawBox(screen, 4, 16, 6, 62, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 16, 6, 62});
   // A long FILESPATH path is cut at the screen's edge rather than run on
   // over the rows below.
   writeAt(screen, kPathRow, kPathColumn, value.substr(0, kScreenCols + 1 - kPathColumn), attr::Text);
-  drawBox(screen, 7, 1, 11, 9, 1, attr::Text, attr::Shadow, 0);
-  setMenuItems(program.ui, {" Edit  ", " Help  ", " Abort ", " Ok    "});
 }
 
 }  // namespace
@@ -42,15 +39,17 @@ void editPathKeyword(Marlinex& program, Keyword keyword) {
   std::string value = pathOf(program.controlFile, path);
   for (;;) {
     drawPathDialog(program, path, value);
-    switch (chooseFromMenu(program.ui, 4, 7, 1)) {
-      case EditPath: {
+    switch (chooseValueCommand(program.ui)) {
+      case ValueCommand::Edit: {
         std::string copy = fixedWidth(value, fieldWidth(path));
         if (editField(program.ui, {kPathCharacters, kPathRow, kPathColumn}, copy, kPathPolicy)) value = copy;
         break;
       }
-      case PathHelp: showKeywordHelp(program.ui, keyword); break;
-      case Abort: return;
-      case Ok: setKeywordLine(program.controlFile, keyword, lineHolding(keyword, upperCaseAscii(value))); return;
+      case ValueCommand::Help: showKeywordHelp(program.ui, keyword); break;
+      case ValueCommand::Abort: return;
+      case ValueCommand::Ok:
+        setKeywordLine(program.controlFile, keyword, lineHolding(keyword, upperCaseAscii(value)));
+        return;
     }
   }
 }

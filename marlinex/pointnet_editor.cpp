@@ -2,11 +2,10 @@
 
 #include "files/fields.h"
 #include "marlinex/keyword_help.h"
+#include "marlinex/value_menu.h"
 #include "toolkit/line_editor.h"
 
 namespace {
-
-enum PointnetItem { EditNumber = 1, PointnetHelp, Abort, Ok };
 
 // The line is the keyword, a blank and the number in characters 10 to 14.
 const KeywordRow& pointnet() { return keywordRow(Keyword::Pointnet); }
@@ -24,12 +23,10 @@ std::string shownValue(const ControlFileModel& model) {
 void drawPointnetScreen(Marlinex& program) {
   Screen& screen = program.ui.screen;
   showTitle(screen, pointnet().title);
-  drawBox(screen, 4, 34, 6, 45, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 34, 6, 45});
   moveCursor(screen, 5, 36);
-  setTextColor(screen, 15, 0);
+  setTextColor(screen, attr::Text);
   writeText(screen, shownValue(program.controlFile));
-  setMenuItems(program.ui, {" Edit  ", " Help  ", " Abort ", " Ok    "});
-  drawBox(screen, 7, 1, 11, 9, 1, attr::Text, attr::Shadow, 0);
 }
 
 // The number field from the line; false when the edit left it blank.
@@ -52,14 +49,14 @@ void editPointnet(Marlinex& program) {
     const std::string restoreCopy = line;
     for (bool startOver = false; !startOver;) {
       drawPointnetScreen(program);
-      switch (chooseFromMenu(program.ui, 4, 7, 1)) {
-        case EditNumber: startOver = !editNumber(program); break;
-        case PointnetHelp:
+      switch (chooseValueCommand(program.ui)) {
+        case ValueCommand::Edit: startOver = !editNumber(program); break;
+        case ValueCommand::Help:
           showKeywordHelp(program.ui, Keyword::Pointnet);
           startOver = true;
           break;
-        case Abort: line = restoreCopy; return;
-        case Ok: {
+        case ValueCommand::Abort: line = restoreCopy; return;
+        case ValueCommand::Ok: {
           const std::string shown = shownValue(program.controlFile);
           if (!shown.empty() && shown[0] != ' ') line = lineHolding(Keyword::Pointnet, shown);
           return;

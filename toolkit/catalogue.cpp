@@ -6,6 +6,7 @@
 
 #include "files/fields.h"
 #include "files/files.h"
+#include "toolkit/line_editor.h"
 
 namespace {
 
@@ -46,13 +47,12 @@ int runCatalogueScreen(Ui& ui, const Catalogue& catalogue, const CatalogueSettin
   clearScreen(ui.screen);
   fillBackground(ui.screen);
   showFileList(ui, catalogue, settings.title, screen.listX);
-  setMenuItems(ui, {screen.actionItem, screen.returnItem});
-  drawBox(ui.screen, 2, 2, 5, screen.menuBoxRight, 0, attr::Text, attr::Shadow, 0);
+  drawBlankBox(ui.screen, {2, 2, 5, screen.menuBoxRight});
   for (;;) {
-    const int choice = chooseFromMenu(ui, 2, 2, 2);
+    const int choice = chooseFromMenu(ui, {screen.actionItem, screen.returnItem}, 2, 2);
     // Written again so that no bar stays on the menu.
-    writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
-    writeAt(ui.screen, 4, 3, ui.menuItems[1], attr::Text);
+    writeAt(ui.screen, 3, 3, screen.actionItem, attr::Text);
+    writeAt(ui.screen, 4, 3, screen.returnItem, attr::Text);
     if (choice == kReturnItem || catalogue.count() != screen.refusedAtCount) return choice;
   }
 }
@@ -67,7 +67,10 @@ bool savesChanges(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& s
 }
 
 NoYesGeometry deleteQuestionGeometry(int count) {
-  return {count + 8, 28, count + 10, 49, count + 9, 30, attr::Label, count + 11, 36, count + 14, 41, count + 11, 36};
+  return {.questionBox = {count + 8, 28, count + 10, 49},
+          .questionCol = 30,
+          .questionAttr = attr::Label,
+          .menuBox = {count + 11, 36, count + 14, 41}};
 }
 
 }  // namespace
@@ -103,7 +106,7 @@ void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& se
       return;
     }
     std::string typed;
-    if (enterFileName(ui, catalogue, settings.title, 28, typed) == 0) continue;
+    if (enterFileName(ui, catalogue, settings.title, 28, typed) == kExitEsc) continue;
     if (isBlank(typed) || isForbidden(typed, settings.forbiddenName)) continue;
     catalogue.append(typed);
   }
