@@ -93,14 +93,19 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
     return 1;
   }
   console.clearScreen();
+  std::string warning;
   try {
     writeTextFile(outputName, convertAreas(converter, readAreaTable(converter)));
+  } catch (const FolderNotFlushed& notFlushed) {
+    warning = notFlushed.what();  // the file is there: it was created, but say the rest
   } catch (const FileError& error) {
     console.writeError(std::string(converter.programName) + ": " + error.what());
     return 1;
   }
   console.writeLine(outputName + std::string(kCreated));
-  return 0;
+  if (warning.empty()) return 0;
+  console.writeError(std::string(converter.programName) + ": " + warning);
+  return 1;
 }
 
 }  // namespace

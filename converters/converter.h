@@ -62,4 +62,6 @@ std::vector<std::string> convertAreas(const ConverterDescription& converter, std
 // The whole run: checks, overwrite question, conversion and closing line.
 // Returns the exit status: 0 when the file was created, 1 when a check
 // stopped the run, a file could not be read or written, or memory ran out.
+// A file created whose folder could not be flushed gets its closing line,
+// then the warning, and status 1.
 int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console);

@@ -8,15 +8,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iterator>
-#include <random>
+#include <limits>
 #include <utility>
+
+#include "files/save_calls.h"
+#include "files/temporary_file.h"
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+// A block is read as far as the file reaches, whatever its size.
+constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
 
 std::string describe(const std::string& action, const std::string& name, const std::string& reason) {
   return "cannot " + action + " " + name + ": " + reason;
@@ -70,58 +74,77 @@ void refuseUnlessRegular(const std::string& action, const std::string& shownName
   if (!S_ISREG(info.st_mode)) throw FileError(action, shownName, "not a regular file");
 }
 
-int openForReading(const std::string& shownName, const std::string& path) {
+// Files larger than sizeLimit are refused once open, before any byte is read.
+int openForReading(const std::string& shownName, const std::string& path, std::uint64_t sizeLimit) {
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) refuseUnlessRegular("read", shownName, info);
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) throw FileError("open", shownName, errno);
   if (::fstat(file.get(), &info) != 0) throw FileError("read", shownName, errno);
   refuseUnlessRegular("read", shownName, info);
+  if (static_cast<std::uint64_t>(info.st_size) > sizeLimit) throw FileError("read", shownName, EFBIG);
   return file.release();
 }
 
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 // Splits bytes into lines across reads: a CR at the end of one read and an
-// LF at the start of the next are one line end.
+// LF at the start of the next are one line end. After a Ctrl-Z it only
+// looks for text other than line ends; more Ctrl-Z bytes there are the
+// padding DOS programs wrote up to a record's end, not text.
 class LineSplitter {
  public:
-  explicit LineSplitter(const std::function<bool(std::string_view)>& take) : take_(take) {}
+  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) {}
 
-  // False once the file has ended (Ctrl-Z) or take wants no more lines.
+  // False once more bytes can change nothing.
   bool feed(std::string_view bytes) {
-    for (char c : bytes) {
-      if (afterCr_) {
-        afterCr_ = false;
-        if (c == '\n') continue;
-      }
-      if (c == kCtrlZ) return finish();
-      if (c == '\r' || c == '\n') {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      const char c = bytes[at];
+      if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(bytes.substr(at));
+      if (std::exchange(afterCr_, false) && c == '\n') continue;
+      if (c == kCtrlZ) {
+        end_.ctrlZLine = end_.lines + 1;
+        if (open_ && !emit()) return false;
+      } else if (isLineEnd(c)) {
         afterCr_ = c == '\r';
         if (!emit()) return false;
       } else {
         open_ = true;
-        if (line_.size() < kLongestKeptLine) line_ += c;
+        if (line_.size() < kLongestKeptLine)
+          line_ += c;
+        else
+          cut_ = true;
       }
     }
     return true;
   }
 
-  // The last line, when it has no line end.
-  bool finish() {
+  // The last line, when it has no line end, and how the file ended.
+  TextFileEnd finish() {
     if (open_) emit();
-    return false;
+    return end_;
   }
 
  private:
   bool emit() {
-    const bool more = take_(line_);
+    ++end_.lines;
+    const bool more = taker_.take(TextLine{line_, end_.lines, cut_});
     line_.clear();
     open_ = false;
+    cut_ = false;
     return more;
   }
 
-  const std::function<bool(std::string_view)>& take_;
+  bool noteTextAfterCtrlZ(std::string_view bytes) {
+    end_.textAfterCtrlZ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return !isLineEnd(c) && c != kCtrlZ; });
+    return !end_.textAfterCtrlZ;
+  }
+
+  TextLineTaker& taker_;
+  TextFileEnd end_;
   std::string line_;
   bool open_ = false;
+  bool cut_ = false;
   bool afterCr_ = false;
 };
 
@@ -163,133 +186,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-// The signals that end the program at the operator's or the system's word.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::size_t kEndingCount = std::size(kEndingSignals);
-
-// What the handlers need while a temporary file exists; they can be handed
-// nothing else. Written only while the ending signals are blocked.
-struct TemporaryFileState {
-  char path[PATH_MAX]{};
-  struct sigaction previous[kEndingCount] {};
-  bool guarded[kEndingCount]{};
-};
-TemporaryFileState temporaryState;
-volatile std::sig_atomic_t temporaryExists = 0;
-
-// Removes the temporary file, then hands the signal on to the disposition
-// that was there before (an editor's terminal restore, or the default).
-extern "C" void removeTemporaryOnSignal(int signalNumber) {
-  const int savedErrno = errno;
-  if (temporaryExists) {
-    ::unlink(temporaryState.path);
-    temporaryExists = 0;
-  }
-  for (std::size_t i = 0; i < kEndingCount; ++i)
-    if (kEndingSignals[i] == signalNumber) ::sigaction(signalNumber, &temporaryState.previous[i], nullptr);
-  ::raise(signalNumber);  // blocked while this handler runs; delivered as before once it returns
-  errno = savedErrno;
-}
-
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
-    ::sigprocmask(SIG_BLOCK, &ending, &saved_);
-  }
-  ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-// The temporary file of one save, beside the file it is to replace: created
-// empty with mode 0600, removed again unless it was renamed, and removed by
-// the ending signals for as long as it exists. The handlers are there only
-// meanwhile, so the file layer needs to know nothing of the consoles'.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    const EndingSignalsBlocked blocked;
-    if (!create(folderOf(target))) {
-      createError_ = errno;
-      return;
-    }
-    for (std::size_t i = 0; i < kEndingCount; ++i) {
-      ::sigaction(kEndingSignals[i], nullptr, &temporaryState.previous[i]);
-      // A signal the program was started to ignore stays ignored.
-      temporaryState.guarded[i] = temporaryState.previous[i].sa_handler != SIG_IGN;
-      if (!temporaryState.guarded[i]) continue;
-      struct sigaction guard {};
-      guard.sa_handler = removeTemporaryOnSignal;
-      sigemptyset(&guard.sa_mask);
-      ::sigaction(kEndingSignals[i], &guard, nullptr);
-    }
-    std::copy(path_.begin(), path_.end(), temporaryState.path);
-    temporaryState.path[path_.size()] = '\0';
-    temporaryExists = 1;
-  }
-
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (path_.empty()) return;
-    const EndingSignalsBlocked blocked;
-    if (temporaryExists) ::unlink(path_.c_str());
-    temporaryExists = 0;
-    for (std::size_t i = 0; i < kEndingCount; ++i)
-      if (temporaryState.guarded[i]) ::sigaction(kEndingSignals[i], &temporaryState.previous[i], nullptr);
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // The descriptor, or -1 when the file could not be made.
-  int fd() const { return fd_; }
-  // Why it could not be made.
-  int createError() const { return createError_; }
-
-  // Closes the file; 0, or the error number.
-  int close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
-  // Renames the file over target; 0, or the error number.
-  int renameOver(const std::string& target) {
-    const EndingSignalsBlocked blocked;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
-    temporaryExists = 0;
-    return 0;
-  }
-
- private:
-  bool create(const std::string& folder) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt <= 100; ++attempt) {
-      std::string path = folder + "/.tmp" + std::to_string(entropy() % 1000000000u);
-      if (path.size() >= sizeof temporaryState.path) {
-        errno = ENAMETOOLONG;
-        return false;
-      }
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd_ >= 0) {
-        path_ = path;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
-  }
-
-  int fd_ = -1;
-  int createError_ = 0;
-  std::string path_;
-};
-
 // An existing file is replaced only if it is a regular file the user may
 // write, asked of the file itself, as DOS refused a read-only file.
 void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
@@ -304,7 +200,7 @@ void refuseUnlessWritable(const std::string& shownName, const std::string& targe
 int syncFolder(const std::string& folder) {
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() < 0) return 0;
-  if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+  if (save_calls::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
   return 0;
 }
 
@@ -315,6 +211,11 @@ FileError::FileError(const std::string& action, const std::string& name, int err
 
 FileError::FileError(const std::string& action, const std::string& name, const std::string& reason)
     : std::runtime_error(describe(action, name, reason)) {}
+
+FileError::FileError(const std::string& message) : std::runtime_error(message) {}
+
+FolderNotFlushed::FolderNotFlushed(const std::string& name, int errorNumber)
+    : FileError(name + " saved; folder not flushed (" + std::strerror(errorNumber) + "): a power loss may undo it") {}
 
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);
@@ -345,28 +246,46 @@ int fileExists(std::string_view name) {
   return !path.empty() && entryExists(path) ? 0 : -1;
 }
 
-void forEachTextLine(std::string_view name, const std::function<bool(std::string_view line)>& take) {
+FileIdentity fileIdentity(std::string_view name) {
+  const std::string path = resolveFileName(name);
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+bool isNameInThisFolder(std::string_view name) {
+  const std::string file = trimBlanks(name);
+  return !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..";
+}
+
+TextFileEnd readTextLines(std::string_view name, std::uint64_t sizeLimit, TextLineTaker& taker) {
   const std::string shownName = trimBlanks(name);
-  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
-  LineSplitter lines(take);
+  FileDescriptor file(openForReading(shownName, resolveFileName(name), sizeLimit));
+  LineSplitter lines(taker);
   char buffer[65536];
+  std::uint64_t read = 0;
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError("read", shownName, errno);
-    if (got == 0) {
-      lines.finish();
-      return;
-    }
-    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return;
+    if (got == 0) return lines.finish();
+    // A file that grows past the limit while it is read is refused too.
+    read += static_cast<std::uint64_t>(got);
+    if (read > sizeLimit) throw FileError("read", shownName, EFBIG);
+    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return lines.finish();
   }
 }
 
-std::vector<std::string> readFirstLines(std::string_view name, std::size_t count) {
+std::vector<std::string> readFirstLines(std::string_view name, std::uint64_t sizeLimit, std::size_t count) {
   std::vector<std::string> lines;
   if (count == 0) return lines;
-  forEachTextLine(name, [&](std::string_view line) {
-    lines.emplace_back(line);
+  forEachTextLine(name, sizeLimit, [&](const TextLine& line) {
+    lines.emplace_back(line.text);
     return lines.size() < count;
   });
   return lines;
@@ -374,7 +293,7 @@ std::vector<std::string> readFirstLines(std::string_view name, std::size_t count
 
 std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size_t width) {
   const std::string shownName = trimBlanks(name);
-  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
+  FileDescriptor file(openForReading(shownName, resolveFileName(name), kNoSizeLimit));
   std::string block(width, '\0');
   std::size_t got = 0;
   while (got < width) {
@@ -393,6 +312,7 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   const std::string resolved = resolveFileName(name);
   if (resolved.empty()) throw FileError("create", shownName, ENOENT);
   const std::string target = followLinks(shownName, resolved);
+  const std::string folder = folderOf(target);
 
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -400,18 +320,19 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   const std::string action = replacing ? "write" : "create";
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
-  TemporaryFile temporary(target);
-  if (temporary.fd() < 0) fail(temporary.createError());
+  TemporaryFile temporary(folder);
+  if (!temporary.create()) fail(errno);
   // Mode and owner before any content, so that no one else may read the
   // new content of a private file while it is written.
   if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
   if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
   if (!writeAll(temporary.fd(), content)) fail(errno);
-  if (::fsync(temporary.fd()) != 0) fail(errno);
+  if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
   if (const int error = temporary.renameOver(target)) fail(error);
-  if (const int error = syncFolder(folderOf(target))) fail(error);
+  // The file is replaced now: what fails from here on must not say otherwise.
+  if (const int error = syncFolder(folder)) throw FolderNotFlushed(shownName, error);
 }
 
 void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {

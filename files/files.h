@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +27,19 @@ class FileError : public std::runtime_error {
  public:
   FileError(const std::string& action, const std::string& name, int errorNumber);
   FileError(const std::string& action, const std::string& name, const std::string& reason);
+
+ protected:
+  explicit FileError(const std::string& message);
+};
+
+// Thrown once a save has replaced the file but its folder could not be
+// flushed: the new content is in place, but its folder entry may not
+// survive a power loss, which could bring the old file back. what() is one
+// line that says so: "AREAS.BBS saved; folder not flushed (Input/output
+// error): a power loss may undo it".
+class FolderNotFlushed : public FileError {
+ public:
+  FolderNotFlushed(const std::string& name, int errorNumber);
 };
 
 // The path a name refers to by the rule above; "" for an empty name.
@@ -37,19 +49,89 @@ std::string resolveFileName(std::string_view name);
 // none does or the name is empty. Never fails.
 int fileExists(std::string_view name);
 
+// What a name resolves to now, symbolic links followed: the device, inode,
+// size and modification time (to the nanosecond) of the file there, or that
+// nothing is there. An editor keeps it at opening and compares it at saving
+// to see whether another program changed the file meanwhile.
+struct FileIdentity {
+  bool present = false;
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(std::string_view name);
+
+// True when the name, without blanks at either end, is a file name of the
+// current folder: not empty, no "/", not "." or "..". Names taken from cue
+// files are checked with it, since every file of the suite lies there.
+bool isNameInThisFolder(std::string_view name);
+
 // The longest part of a line the reader keeps, more than any field of the
 // suite's files holds; the rest of a longer line is skipped unread.
 constexpr std::size_t kLongestKeptLine = 4096;
 
-// Hands the lines of a text file to take, in order, until take returns
-// false or the file ends. A line ends at CR LF, LF or CR; Ctrl-Z ends the
-// file; a last line without a line end still counts; bytes are kept as they
-// are. Memory use does not grow with the file. Throws FileError when the
-// file cannot be opened or read, or is not a regular file.
-void forEachTextLine(std::string_view name, const std::function<bool(std::string_view line)>& take);
+// The largest file of each kind the suite reads; a larger one is refused
+// before any line is read ("cannot read NAME: File too large"). Memory is
+// bounded by the line cap already; the limits bound the time a file can
+// cost, so that a hostile or mistaken file (a disk image named zetra.cue)
+// cannot freeze a program at start-up or on opening. Each lies far above
+// any real file of its kind.
+constexpr std::uint64_t kCueFileSizeLimit = 64 * 1024;          // a count and at most ten names
+constexpr std::uint64_t kTextFileSizeLimit = 16 * 1024 * 1024;  // control and area files: a few hundred lines
 
-// The first lines of a text file, at most count of them.
-std::vector<std::string> readFirstLines(std::string_view name, std::size_t count);
+// One line handed to a reader: its text (line end not included, at most
+// kLongestKeptLine bytes), its number in the file (from 1), and whether it
+// was longer than kLongestKeptLine, the rest skipped unread.
+struct TextLine {
+  std::string_view text;
+  std::size_t number;
+  bool cut;
+};
+
+// How a text file ended, for the readers' load reports.
+struct TextFileEnd {
+  std::size_t lines = 0;        // lines handed over
+  bool textAfterCtrlZ = false;  // bytes other than line ends (and Ctrl-Z padding) followed the Ctrl-Z
+  std::size_t ctrlZLine = 0;    // the line number the Ctrl-Z stood in (0: none)
+};
+
+// What the reader hands lines to; forEachTextLine makes one of any callable.
+class TextLineTaker {
+ public:
+  // False when no more lines are wanted.
+  virtual bool take(const TextLine& line) = 0;
+
+ protected:
+  ~TextLineTaker() = default;
+};
+
+// Hands the lines of a text file to taker, in order, until it wants no
+// more or the file ends. A line ends at CR LF, LF or CR; a Ctrl-Z ends the
+// file (what follows is only looked at for TextFileEnd); a last line
+// without a line end still counts; bytes are kept as they are. Memory use
+// does not grow with the file, and no more than sizeLimit bytes are read.
+// Throws FileError when the file cannot be opened or read, is not a
+// regular file, or is larger than sizeLimit. When the taker stops the
+// reading, the end tells only what was read up to there.
+TextFileEnd readTextLines(std::string_view name, std::uint64_t sizeLimit, TextLineTaker& taker);
+
+// readTextLines with any callable bool(const TextLine&) as the taker.
+template <typename Take>
+TextFileEnd forEachTextLine(std::string_view name, std::uint64_t sizeLimit, Take&& take) {
+  class Taker final : public TextLineTaker {
+   public:
+    explicit Taker(Take& callable) : callable_(callable) {}
+    bool take(const TextLine& line) override { return callable_(line); }
+
+   private:
+    Take& callable_;
+  };
+  Taker taker(take);
+  return readTextLines(name, sizeLimit, taker);
+}
+
+// The texts of the first lines of a text file, at most count of them.
+std::vector<std::string> readFirstLines(std::string_view name, std::uint64_t sizeLimit, std::size_t count);
 
 // The bytes [offset, offset + width) of a binary file as far as the file
 // reaches: fewer, or none, when it ends sooner. Nothing else of the file is
@@ -66,10 +148,13 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
 //   and given the old file's permission bits (and, for root, its owner and
 //   group) before any content; it is flushed, renamed over the old file, and
 //   the folder is flushed;
-// - SIGINT, SIGTERM or SIGHUP while the temporary file exists remove it, and
-//   the signal then goes on to whatever handled it before.
-// On any failure the old file is untouched, the temporary file is removed
-// and FileError is thrown.
+// - every ending signal (files/ending_signals.h) the program does not
+//   ignore removes the temporary file while it exists, and then goes on to
+//   whatever handled it before; nothing is allocated while it exists, so
+//   running out of memory cannot leave it behind either.
+// On any failure before the rename the old file is untouched, the
+// temporary file is removed and FileError is thrown; a failure to flush the
+// folder after it throws FolderNotFlushed.
 void writeFileSafely(std::string_view name, std::string_view content);
 
 // writeFileSafely of the lines, each ended by CR LF.

@@ -3,6 +3,7 @@
 #include "marlinex/control_file.h"
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "files/files.h"
@@ -12,17 +13,20 @@ namespace {
 
 constexpr std::string_view kOwnNode = "363/34     ";
 
+// Every line of a keyword at its width, or no longer than the reader keeps
+// for one kept as read.
+bool fits(const KeywordRow& row, const std::string& line) {
+  return row.fit == Fit::AsRead ? line.size() <= kLongestKeptLine : line.size() == row.width;
+}
+
 bool fixedFields(const ControlFileModel& model) {
-  const auto all = [](const auto& table, std::size_t width) {
-    for (const std::string& line : table.used())
-      if (line.size() != width) return false;
-    return true;
-  };
-  return model.nodeLine.size() == kNodeLineWidth && model.pointnetLine.size() == kPointnetLineWidth &&
-         all(model.akaLines, kAkaLineWidth) && all(model.packerLines, kPackerLineWidth) &&
-         model.dupPathLine.size() == kPathLineWidth && model.mailPathLine.size() == kPathLineWidth &&
-         model.outboundPathLine.size() == kPathLineWidth && model.archivePathLine.size() == kPathLineWidth &&
-         model.quickbbsPathLine.size() == kPathLineWidth && model.filesPathLine.size() <= kLongestKeptLine;
+  for (const KeywordRow& row : keywordRows()) {
+    std::span<const std::string> lines = row.keyword == Keyword::Aka ? model.akaLines.used() : model.packerLines.used();
+    if (row.line != nullptr) lines = {&(model.*row.line), 1};
+    for (const std::string& line : lines)
+      if (!fits(row, line)) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -92,14 +92,14 @@ void drawFileMenu(Tagsmith& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  drawBox(screen, 1, 10, 3, 22, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 10, 3, 22});
   writeAt(screen, 2, 12, program.openFileName, attr::Text);
-  drawBox(screen, 4, 9, 8, 23, 1, attr::Text, attr::Shadow, 0);
-  setMenuItems(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "});
+  drawBox(screen, {4, 9, 8, 23});
 }
 
 bool confirmAbort(Ui& ui) {
-  constexpr NoYesGeometry kGeometry{9, 12, 11, 21, 10, 14, attr::Text, 12, 13, 15, 19, 12, 13};
+  constexpr NoYesGeometry kGeometry{
+      .questionBox = {9, 12, 11, 21}, .questionCol = 14, .questionAttr = attr::Text, .menuBox = {12, 13, 15, 19}};
   return confirmNoYes(ui, "Abort?", kGeometry) == kYesAnswer;
 }
 
@@ -108,7 +108,7 @@ bool confirmAbort(Ui& ui) {
 void runFileMenu(Tagsmith& program) {
   for (;;) {
     drawFileMenu(program);
-    switch (chooseFromMenu(program.ui, 3, 4, 9)) {
+    switch (chooseFromMenu(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "}, 4, 9)) {
       case EditAreas: runListScreen(program); break;
       case SaveFile: saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); }); return;
       case Abort:

@@ -6,6 +6,7 @@
 
 #include "files/fields.h"
 #include "files/files.h"
+#include "toolkit/line_editor.h"
 
 namespace {
 
@@ -42,13 +43,12 @@ int runCatalogueScreen(Ui& ui, const Catalogue& catalogue, const CatalogueSettin
   clearScreen(ui.screen);
   fillBackground(ui.screen);
   showFileList(ui, catalogue, settings.title, screen.listX);
-  setMenuItems(ui, {screen.actionItem, screen.returnItem});
-  drawBox(ui.screen, 2, 2, 5, screen.menuBoxRight, 0, attr::Text, attr::Shadow, 0);
+  drawBlankBox(ui.screen, {2, 2, 5, screen.menuBoxRight});
   for (;;) {
-    const int choice = chooseFromMenu(ui, 2, 2, 2);
+    const int choice = chooseFromMenu(ui, {screen.actionItem, screen.returnItem}, 2, 2);
     // Written again so that no bar stays on the menu.
-    writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
-    writeAt(ui.screen, 4, 3, ui.menuItems[1], attr::Text);
+    writeAt(ui.screen, 3, 3, screen.actionItem, attr::Text);
+    writeAt(ui.screen, 4, 3, screen.returnItem, attr::Text);
     if (choice == kReturnItem || catalogue.count() != screen.refusedAtCount) return choice;
   }
 }
@@ -63,7 +63,10 @@ bool savesChanges(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& s
 }
 
 NoYesGeometry deleteQuestionGeometry(int count) {
-  return {count + 8, 28, count + 10, 49, count + 9, 30, attr::Label, count + 11, 36, count + 14, 41, count + 11, 36};
+  return {.questionBox = {count + 8, 28, count + 10, 49},
+          .questionCol = 30,
+          .questionAttr = attr::Label,
+          .menuBox = {count + 11, 36, count + 14, 41}};
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ void createCatalogueFile(const CatalogueSettings& settings) {
 }
 
 void readCatalogue(Catalogue& catalogue, const CatalogueSettings& settings) {
-  const std::vector<std::string> lines = readFirstLines(settings.cueFile, 1 + kCatalogueSize);
+  const std::vector<std::string> lines = readFirstLines(settings.cueFile, kCueFileSizeLimit, 1 + kCatalogueSize);
   const int namesThere = std::min<int>(static_cast<int>(lines.size()) - 1, kCatalogueSize);
   const std::optional<int> counted = lines.empty() ? std::nullopt : countOf(lines[0]);
   const int count = (counted && *counted >= 1) ? std::min(*counted, namesThere) : namesThere;
@@ -106,7 +109,7 @@ void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& se
       return;
     }
     std::string typed;
-    if (enterFileName(ui, catalogue, settings.title, 28, typed) == 0) continue;
+    if (enterFileName(ui, catalogue, settings.title, 28, typed) == kExitEsc) continue;
     if (isBlank(typed) || isSuiteCueFile(typed)) continue;
     catalogue.append(typed);
   }

@@ -20,19 +20,19 @@ struct Catalogue : FixedTable<std::string, kCatalogueSize> {
   Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
 };
 
-// Where the question box, the question and the No/Yes menu of a
-// confirmation stand; the menu's shadow box lies directly below the question.
+// Where a confirmation stands: the question on the second row of its box,
+// from questionCol, and the No/Yes menu at the top left of its shadow box,
+// which lies directly below the question's.
 struct NoYesGeometry {
-  int boxTop, boxLeft, boxBottom, boxRight;
-  int questionRow, questionCol;
+  Box questionBox;
+  int questionCol;
   std::uint8_t questionAttr;
-  int menuBoxTop, menuBoxLeft, menuBoxBottom, menuBoxRight;
-  int menuRow, menuCol;
+  Box menuBox;
 };
 
-// askSaveChanges answers 1 (save) or 2 (discard), confirmNoYes 1 (No) or 2 (Yes).
-constexpr int kSaveAnswer = 1;
-constexpr int kYesAnswer = 2;
+// The answers of askSaveChanges and confirmNoYes, by their items.
+enum SaveAnswer { kSaveAnswer = 1, kDiscardAnswer };
+enum NoYesAnswer { kNoAnswer = 1, kYesAnswer };
 
 void showFileList(Ui& ui, const Catalogue& catalogue, std::string_view title, int x);
 // Returns the chosen entry, 1..count; the operator must choose.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "console/terminal_console.h"
 #include "files/files.h"
@@ -17,7 +19,7 @@ void sayError(std::string_view program, const char* message) {
 // does, once the terminal has its modes back.
 int stopWith(console::TerminalConsole& terminal, std::string_view program, const char* message) {
   Screen cleared;
-  setTextColor(cleared, 7, 0);
+  setTextColor(cleared, attr::Backdrop);
   clearScreen(cleared);
   terminal.present(cleared.frame);
   terminal.restore();
@@ -50,18 +52,18 @@ int runMainMenu(Ui& ui, const MainMenuLayout& layout) {
   const int count = static_cast<int>(layout.items.size());
   clearScreen(screen);
   fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
-  drawBox(screen, layout.bannerRow - 1, 25, layout.bannerRow + 1, 53, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 30, 3, 45});
+  drawBox(screen, {layout.bannerRow - 1, 25, layout.bannerRow + 1, 53});
   writeAt(screen, layout.bannerRow, 27, layout.banner, attr::Text);
   writeAt(screen, 2, 31, layout.title, attr::Text);
-  drawBox(screen, 2, 2, count + 3, 26, 0, attr::Text, attr::Shadow, 0);
-  for (int i = 0; i < count; ++i) ui.menuItems[static_cast<std::size_t>(i)] = layout.items[static_cast<std::size_t>(i)];
-  return chooseFromMenu(ui, count, 2, 2);
+  drawBlankBox(screen, {2, 2, count + 3, 26});
+  const std::vector<std::string> items(layout.items.begin(), layout.items.end());
+  return chooseFromMenu(ui, items, 2, 2);
 }
 
 void sayFarewell(Ui& ui, std::string_view farewell) {
   Screen& screen = ui.screen;
-  setTextColor(screen, 15, 0);
+  setTextColor(screen, attr::Text);
   clearScreen(screen);
   writeAt(screen, 1, 1, farewell, attr::Text);
   ui.console.present(screen.frame);

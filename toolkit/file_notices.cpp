@@ -65,15 +65,15 @@ bool askEditAnyway(Ui& ui, const LoadNotice& notice) {
   constexpr int kMenuHeight = 4;
   const int top = 1 + (kLowestRow - boxHeight - kMenuHeight) / 2;
   const int bottom = top + boxHeight - 1;
-  drawBox(ui.screen, top, kBoxLeft, bottom, kBoxRight, 1, attr::Text, attr::Shadow, 0);
+  drawBox(ui.screen, {top, kBoxLeft, bottom, kBoxRight});
   for (std::size_t i = 0; i < lines.size(); ++i)
     writeAt(ui.screen, top + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i], attr::Text);
 
-  setMenuItems(ui, {" Leave it untouched ", " Edit it anyway     "});
+  const std::string items[] = {" Leave it untouched ", " Edit it anyway     "};
   constexpr int kMenuCol = 30;
-  drawBox(ui.screen, bottom + 1, kMenuCol, bottom + kMenuHeight, kMenuCol + 21, 0, attr::Text, attr::Shadow, 0);
+  drawBlankBox(ui.screen, {bottom + 1, kMenuCol, bottom + kMenuHeight, kMenuCol + 21});
   for (;;) {
-    const int choice = runMenu(ui, 2, ui.menuItems, bottom + 1, kMenuCol, attr::Text, attr::Text, attr::GivenBar, 0);
+    const int choice = runMenu(ui, items, bottom + 1, kMenuCol, MenuColours{});
     if (choice == kMenuEsc || choice == LeaveUntouched) return false;
     if (choice == EditAnyway) return true;
   }

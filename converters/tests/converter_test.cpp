@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "console/keys.h"
 #include "files/fields.h"
 #include "tagsmith/area_file.h"
+#include "testing/save_call_faults.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -326,6 +328,21 @@ TEST_F(ConverterRun, FileErrorsEndWithOneLineAndStatusOne) {
   EXPECT_EQ(runConverter(kConfigBbsConverter, "b.bbs", console), 1);
   EXPECT_EQ(console.errors, "dpx: cannot read config.bbs: Is a directory\n");
   EXPECT_FALSE(fs::exists("B.BBS"));
+}
+
+// Once the file is in place it was created, whatever fails after: the
+// closing line, then the warning, and status 1.
+TEST_F(ConverterRun, AFolderNotFlushedAfterTheFileIsInPlaceIsAWarningAfterTheClosingLine) {
+  putMessagesRa();
+  saveCallFaults().folderFlushError = EIO;
+  const int status = run(kMessagesRaConverter, "areas.bbs");
+  saveCallFaults() = {};
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(console_.transcript, "<clear><clear>AREAS.BBS created.\n");
+  EXPECT_EQ(console_.errors,
+            "dpw: AREAS.BBS saved; folder not flushed (Input/output error): a power loss may undo it\n");
+  EXPECT_EQ(get("AREAS.BBS"), "  1 WIZARD\r\n 42 The_Pub\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS", "messages.ra"}));
 }
 
 // Whatever bytes a name holds, every area written reads back as one area

@@ -8,7 +8,7 @@
 namespace {
 
 struct HelpPage {
-  int page;
+  Keyword keyword;
   std::string title;
   int titleBoxLeft, titleBoxRight, titleColumn, backdropColumn;
   std::vector<std::string> lines;
@@ -16,39 +16,39 @@ struct HelpPage {
 
 // clang-format off
 const HelpPage kPages[] = {
-    {1, "Node", 36, 43, 38, 44,
+    {Keyword::Node, "Node", 36, 43, 38, 44,
      {"NODE [Net]/[Node]", "", "Specifies your network address. This is your main network address AND NOT",
       "your alias address(es)."}},
-    {2, "Aka", 36, 42, 38, 44,
+    {Keyword::Aka, "Aka", 36, 42, 38, 44,
      {"AKA [Net]/[Node] [Net]/[Node]", "",
       "Specifies your additional network addresses. You may specify up to ten alias", "addresses."}},
-    {3, "PointNet", 34, 45, 36, 46,
+    {Keyword::Pointnet, "PointNet", 34, 45, 36, 46,
      {"POINTNET [Net Number]", "",
       "Defines your private point network number. If you don't send to points, omit", "this line."}},
-    {4, "Packers/EndPackers", 29, 50, 31, 51,
+    {Keyword::Packers, "Packers/EndPackers", 29, 50, 31, 51,
      {"PACKERS ... ENDPACKERS", "", "The Packers ... EndPackers block allows you to specify what packer/archiver",
       "to use for each the systems you send mail to. The format is - ", "", "PACKERS",
       "363/34         PKZIP/AEX", "363/1701       LHARC A", "363/32         ARC A", "ENDPACKERS", "",
       "In the above example, any outgoing mail for 363/34 would be packed using",
       "PKZIP, any mail to 363/1701 would be packed using LHARC and the mail going",
       "to 363/32 would use ARC. All mail going to any other systems will use the", "default packer (PKPAK)."}},
-    {5, "DupPath", 34, 44, 36, 46,
+    {Keyword::DupPath, "DupPath", 34, 44, 36, 46,
      {"DUPPATH [d:][path][\\]", "", "Specifies DOS path where duplicate messages will be placed. If omitted",
       "duplicate messages will NOT be saved."}},
-    {6, "MailPath", 34, 45, 36, 46,
+    {Keyword::MailPath, "MailPath", 34, 45, 36, 46,
      {"MAILPATH [d:][path][\\]", "", "Specifies the DOS path where network mail is stored in .MSG file form.",
       "Required."}},
-    {7, "FilesPath", 34, 46, 36, 46,
+    {Keyword::FilesPath, "FilesPath", 34, 46, 36, 46,
      {"FILESPATH [d:][path][\\]", "", "Specifies the DOS path the mailer places inbound files. Required."}},
-    {8, "OutboundPath", 32, 47, 34, 48,
+    {Keyword::OutboundPath, "OutboundPath", 32, 47, 34, 48,
      {"OUTBOUNDPATH [d:][path][\\]", "",
       "Specifies the DOS path the oMMM outbound bundle area is. Only used if your",
       "system runs oMMM to archive mail (Binkley). Required if using the -Z", "commandline switch."}},
-    {9, "ArchivePath", 32, 46, 34, 48,
+    {Keyword::ArchivePath, "ArchivePath", 32, 46, 34, 48,
      {"ARCHIVEPATH [d:][path][\\]", "",
       "Specifies the DOS path where ZETRA will put outbound archive files. This",
       "should never be the same as the FILESPATH! This is required when using", "the -A commandline switch. "}},
-    {10, "QuickBBSPath", 32, 47, 34, 48,
+    {Keyword::QuickbbsPath, "QuickBBSPath", 32, 47, 34, 48,
      {"QUICKBBSPATH [d:][path][\\]", "",
       "Specifies DOS path QuickBBS system files are stored (message base files,",
       "configuration file). Required if using the -T command line switch."}},
@@ -61,7 +61,7 @@ TEST(KeywordHelp, EveryPageShowsItsTextAndTitleCellForCell) {
   for (const HelpPage& page : kPages) {
     SCOPED_TRACE(page.title);
     HeadlessUi h({'x'});
-    showKeywordHelp(h.ui, page.title, page.page);
+    showKeywordHelp(h.ui, page.keyword);
     EXPECT_EQ(h.console.keysLeft(), 0u);
     const console::Frame& f = h.console.shown;
     const int n = static_cast<int>(page.lines.size());
@@ -89,7 +89,7 @@ TEST(KeywordHelp, EveryPageShowsItsTextAndTitleCellForCell) {
 
 TEST(KeywordHelp, TheFilesPathPageHasBackdropForTheTitleBoxsRightFrame) {
   HeadlessUi h({key::F1});  // a function key ends the wait like any other
-  showKeywordHelp(h.ui, "FilesPath", 7);
+  showKeywordHelp(h.ui, Keyword::FilesPath);
   EXPECT_EQ(h.console.keysLeft(), 0u);
   EXPECT_EQ(picture(h.console.shown, 1, 1, 13, 80),
             (std::vector<std::string>{
@@ -112,7 +112,7 @@ TEST(KeywordHelp, TheFilesPathPageHasBackdropForTheTitleBoxsRightFrame) {
 
 TEST(KeywordHelp, ThePackersPageFillsTheBoxToRow20AndPromptsOnRow22) {
   HeadlessUi h({key::Down});
-  showKeywordHelp(h.ui, "Packers/EndPackers", 4);
+  showKeywordHelp(h.ui, Keyword::Packers);
   const console::Frame& f = h.console.shown;
   EXPECT_EQ(picture(f, 19, 1, 25, 80),
             (std::vector<std::string>{
