@@ -39,7 +39,8 @@ void editControlFile(Marlinex& program) {
   const std::string name =
       catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
   try {
-    program.controlFile = loadControlFile(name, program.ownNode);
+    ControlFileReport report;
+    program.controlFile = loadControlFile(name, program.ownNode, report);
   } catch (const FileError& error) {
     showErrorBox(program.ui, error.what());
     return;
