@@ -125,14 +125,38 @@ static_assert(std::size(kKeywords) == kKeywordCount);
 
 constexpr std::string_view kEndPackers = "ENDPACKERS";
 
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the line begins with the text, a-z taken as A-Z: the line is
+// compared as it was read, without an upper-case copy of every line.
+bool beginsWith(std::string_view line, std::string_view upperText) {
+  if (line.size() < upperText.size()) return false;
+  for (std::size_t at = 0; at < upperText.size(); ++at)
+    if (upperAscii(line[at]) != upperText[at]) return false;
+  return true;
+}
+
+// The first character rules out all rows but one or two before any other
+// is compared.
 const KeywordRow* rowBegunBy(std::string_view line) {
+  if (line.empty()) return nullptr;
+  const char first = upperAscii(line[0]);
   for (const KeywordRow& row : kKeywords)
-    if (line.starts_with(row.text)) return &row;
+    if (row.text[0] == first && beginsWith(line, row.text)) return &row;
   return nullptr;
 }
 
 std::string fitted(std::string_view text, const KeywordRow& row) {
   return row.fit == Fit::AsRead ? std::string(text) : fixedWidth(text, row.width);
+}
+
+// Stores a line read into a field as the model keeps it, fitted and in
+// upper case, in the room the field already has: most lines of a file cost
+// no allocation.
+void keepLine(std::string& field, std::string_view line, const KeywordRow& row) {
+  field.assign(row.fit == Fit::AsRead ? line : line.substr(0, row.width));
+  for (char& c : field) c = upperAscii(c);
+  if (row.fit == Fit::ToWidth) field.resize(row.width, ' ');
 }
 
 std::size_t indexOf(Keyword keyword) { return static_cast<std::size_t>(keyword); }
@@ -169,7 +193,7 @@ void addLoss(Reading& reading, const std::optional<KeptLoss>& loss, std::size_t 
 void takeOneLineKeyword(Reading& reading, const KeywordRow& row, std::string_view line, const TextLine& read) {
   std::size_t& origin = reading.report.keywordLines[indexOf(row.keyword)];
   if (origin != 0) reading.report.losses.add(ControlLoss::ReplacedKeyword, origin, read.number);
-  reading.model.*row.line = fitted(line, row);
+  keepLine(reading.model.*row.line, line, row);
   origin = read.number;
   reading.pending[indexOf(row.keyword)] = lossOfKept(line, read, row.width, row.fit);
 }
@@ -184,12 +208,12 @@ void takeKeywordLine(Reading& reading, std::string_view line, const TextLine& re
   if (line[0] == ';') return losses.add(ControlLoss::Comment, read.number);
   const KeywordRow* row = rowBegunBy(line);
   if (row == nullptr)
-    return losses.add(line.starts_with(kEndPackers) ? ControlLoss::EndPackersOutsideBlock : ControlLoss::UnknownLine,
+    return losses.add(beginsWith(line, kEndPackers) ? ControlLoss::EndPackersOutsideBlock : ControlLoss::UnknownLine,
                       read.number);
   switch (row->keyword) {
     case Keyword::Aka:
       if (reading.model.akaLines.full()) return losses.add(ControlLoss::AkaPastTenth, read.number);
-      reading.model.akaLines.append(fitted(line, *row));
+      keepLine(reading.model.akaLines[reading.model.akaLines.grow()], line, *row);
       reading.report.akaLines.append(read.number);
       return addLoss(reading, lossOfKept(line, read, row->width, row->fit), read.number);
     case Keyword::Packers:
@@ -204,13 +228,13 @@ void takeKeywordLine(Reading& reading, std::string_view line, const TextLine& re
 // Takes one line inside a packers block: ENDPACKERS closes it. A block
 // beyond the list's sixty lines is skipped up to its end.
 void takePackerLine(Reading& reading, std::string_view line, const TextLine& read) {
-  if (line.starts_with(kEndPackers)) {
+  if (beginsWith(line, kEndPackers)) {
     reading.inPackersBlock = false;
     return addLoss(reading, lossOfKept(line, read, kEndPackers.size(), Fit::ToWidth), read.number);
   }
   if (reading.model.packerLines.full()) return reading.report.losses.add(ControlLoss::PackerPastSixtieth, read.number);
   const KeywordRow& row = keywordRow(Keyword::Packers);
-  reading.model.packerLines.append(fitted(line, row));
+  keepLine(reading.model.packerLines[reading.model.packerLines.grow()], line, row);
   reading.report.packerLines.append(read.number);
   addLoss(reading, lossOfKept(line, read, row.width, row.fit), read.number);
 }
@@ -274,7 +298,7 @@ ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode
   if (fileExists(name) != 0) return model;
   Reading reading{model, report};
   const TextFileEnd end = forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
-    const std::string line = upperCaseAscii(trimBlanks(read.text));
+    const std::string_view line = withoutTrailingBlanks(withoutLeadingBlanks(read.text));
     if (reading.inPackersBlock)
       takePackerLine(reading, line, read);
     else
