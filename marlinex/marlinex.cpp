@@ -15,20 +15,22 @@ constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add 
 
 // Only a missing cue file is created. One that exists is read first, so
 // that one which cannot be read stops the program before anything is
-// written, and is never replaced.
+// written, and is never replaced. Each cue file is read once: the setup
+// reads back the node.cue it writes.
 void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
   const bool firstRun = fileExists(kControlFileCatalogue.cueFile) != 0;
-  const bool noNodeNumber = fileExists(kNodeCueFile) != 0;
+  const bool noNodeNumber = fileExists(kNodeCue) != 0;
   if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
   if (!noNodeNumber) program.ownNode = readNodeCue();
-  if (firstRun) createCatalogueFile(kControlFileCatalogue);
+  if (firstRun) {
+    createCatalogueFile(kControlFileCatalogue);
+    readCatalogue(program.catalogue, kControlFileCatalogue);
+  }
   if (noNodeNumber) writeNodeCue(program.ownNode);
   if (firstRun || noNodeNumber) runNodeSetup(program);
-  program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
-  readCatalogue(program.catalogue, kControlFileCatalogue);
 }
 
 // Picks a control file, reads it and opens the overview; a file that cannot

@@ -12,8 +12,7 @@ constexpr int kOwnNodeWidth = 11;
 constexpr int kAddressPartWidth = 5;
 constexpr int kAkaValueWidth = 17;
 
-constexpr CatalogueSettings kControlFileCatalogue{"zetra.cue", "zetra.ctl", "Zetra.ctl", "ZETRA.CUE"};
-constexpr std::string_view kNodeCueFile = "node.cue";
+constexpr CatalogueSettings kControlFileCatalogue{kZetraCue, "zetra.ctl", "Zetra.ctl"};
 
 struct Marlinex {
   explicit Marlinex(console::Console& console) : ui(console) {}

@@ -39,12 +39,11 @@ void editPart(Marlinex& program, int part) {
 }
 
 // Writes node.cue from the parts shown, so a hand-edited node.cue comes back
-// canonical, and reads it back with the catalogue.
+// canonical, and reads it back.
 void saveNodeNumber(Marlinex& program) {
   writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
   program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
-  readCatalogue(program.catalogue, kControlFileCatalogue);
 }
 
 // Runs the screen until a Save with both parts filled, for which save
@@ -79,10 +78,10 @@ std::string ownNodeText(std::string_view net, std::string_view node) {
   return fixedWidth(trimBlanks(net) + "/" + trimBlanks(node), kOwnNodeWidth);
 }
 
-void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCueFile, {std::string(ownNode)}); }
+void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCue, {std::string(ownNode)}); }
 
 std::string readNodeCue() {
-  const std::vector<std::string> lines = readFirstLines(kNodeCueFile, kCueFileSizeLimit, 1);
+  const std::vector<std::string> lines = readFirstLines(kNodeCue, kCueFileSizeLimit, 1);
   return fixedWidth(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
 }
 
@@ -93,6 +92,12 @@ void runNodeSetup(Marlinex& program) {
   });
 }
 
+// A save from the main menu reads the catalogue again too.
 void editNodeNumber(Marlinex& program) {
-  runSetupScreen(program, [&] { return saveOrLeave(program.ui, [&] { saveNodeNumber(program); }); });
+  runSetupScreen(program, [&] {
+    return saveOrLeave(program.ui, [&] {
+      saveNodeNumber(program);
+      readCatalogue(program.catalogue, kControlFileCatalogue);
+    });
+  });
 }

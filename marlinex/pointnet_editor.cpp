@@ -29,12 +29,12 @@ void drawPointnetScreen(Marlinex& program) {
   writeText(screen, shownValue(program.controlFile));
 }
 
-// The number field from the line; false when the edit left it blank.
+// The number field holds what the value box shows, so that a number read
+// without its blank (POINTNET9999) is not cut; false when the edit left it
+// blank.
 bool editNumber(Marlinex& program) {
   std::string& line = program.controlFile.pointnetLine;
-  const std::string_view keyword = pointnet().text;
-  std::string number =
-      line.starts_with(keyword) ? line.substr(keyword.size() + 1, kNumberWidth) : std::string(kNumberWidth, ' ');
+  std::string number = fixedWidth(shownValue(program.controlFile), kNumberWidth);
   if (!editField(program.ui, {"0123456789", 5, 36}, number, kNumberPolicy)) return false;
   line = lineHolding(Keyword::Pointnet, number);
   return true;

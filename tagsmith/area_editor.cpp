@@ -122,7 +122,8 @@ void runFileMenu(Tagsmith& program) {
 void editAreaFile(Tagsmith& program, int entry) {
   program.openFileName = catalogueFileName(program.catalogue, entry);
   try {
-    program.areas = loadAreaFile(program.openFileName);
+    AreaFileReport report;
+    program.areas = loadAreaFile(program.openFileName, report);
   } catch (const FileError& error) {
     showErrorBox(program.ui, error.what());
     return;

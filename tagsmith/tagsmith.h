@@ -6,7 +6,7 @@
 #include "tagsmith/area_file.h"
 #include "toolkit/catalogue.h"
 
-constexpr CatalogueSettings kAreaFileCatalogue{"areas.cue", "areas.bbs", "Areas.bbs", "AREAS.CUE"};
+constexpr CatalogueSettings kAreaFileCatalogue{kAreasCue, "areas.bbs", "Areas.bbs"};
 
 struct Tagsmith {
   explicit Tagsmith(console::Console& console) : ui(console) {}

@@ -22,10 +22,6 @@ std::optional<int> countOf(const std::string& line) {
   return count;
 }
 
-bool isForbidden(const std::string& typed, std::string_view forbiddenName) {
-  return upperCaseAscii(trimBlanks(typed)) == forbiddenName;
-}
-
 // The add and the delete screen: the file list beside a two-item menu.
 struct CatalogueScreen {
   int listX;
@@ -75,6 +71,13 @@ NoYesGeometry deleteQuestionGeometry(int count) {
 
 }  // namespace
 
+bool isSuiteCueFile(std::string_view name) {
+  const std::string upper = upperCaseAscii(trimBlanks(name));
+  for (std::string_view cueFile : kSuiteCueFiles)
+    if (upper == upperCaseAscii(cueFile)) return true;
+  return false;
+}
+
 void createCatalogueFile(const CatalogueSettings& settings) {
   writeTextFile(settings.cueFile, {" 1 ", std::string(settings.firstEntry)});
 }
@@ -107,7 +110,7 @@ void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& se
     }
     std::string typed;
     if (enterFileName(ui, catalogue, settings.title, 28, typed) == kExitEsc) continue;
-    if (isBlank(typed) || isForbidden(typed, settings.forbiddenName)) continue;
+    if (isBlank(typed) || isSuiteCueFile(typed)) continue;
     catalogue.append(typed);
   }
 }

@@ -8,12 +8,22 @@
 
 #include "toolkit/dialogs.h"
 
+// The cue files of the suite: the editors' catalogues and marlinex's node
+// number. None of them is ever a file to edit.
+constexpr std::string_view kZetraCue = "zetra.cue";
+constexpr std::string_view kNodeCue = "node.cue";
+constexpr std::string_view kAreasCue = "areas.cue";
+constexpr std::string_view kSuiteCueFiles[] = {kZetraCue, kNodeCue, kAreasCue};
+
 struct CatalogueSettings {
-  std::string_view cueFile;        // the catalogue's own file, "zetra.cue"
-  std::string_view firstEntry;     // the one entry of a new catalogue, "zetra.ctl"
-  std::string_view title;          // heading of every catalogue dialog, "Zetra.ctl"
-  std::string_view forbiddenName;  // never added (compared trimmed, upper case), "ZETRA.CUE"
+  std::string_view cueFile;     // the catalogue's own file, "zetra.cue"
+  std::string_view firstEntry;  // the one entry of a new catalogue, "zetra.ctl"
+  std::string_view title;       // heading of every catalogue dialog, "Zetra.ctl"
 };
+
+// True when the name, without blanks at either end and in any case, is one
+// of the suite's cue files.
+bool isSuiteCueFile(std::string_view name);
 
 // Writes a new cue file holding " 1 " and the first entry.
 void createCatalogueFile(const CatalogueSettings& settings);

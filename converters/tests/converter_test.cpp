@@ -381,7 +381,9 @@ TEST_F(ConverterRun, EveryAreaWrittenReadsBackWithItsMendedTag) {
     const std::string output = std::string(converter->programName) + ".bbs";
     ASSERT_EQ(run(*converter, output), 0);
 
-    const AreaList areas = loadAreaFile(output);
+    AreaFileReport report;
+    const AreaList areas = loadAreaFile(output, report);
+    EXPECT_TRUE(report.losses.empty()) << "tagsmith keeps the whole of dpx's and dpw's output, ';' line included";
     ASSERT_EQ(areas.count(), static_cast<int>(names.size()));
     for (int i = 1; i <= areas.count(); ++i) {
       const Named& named = names[static_cast<std::size_t>(i - 1)];
@@ -397,8 +399,11 @@ TEST_F(ConverterRun, LongNamesAreWrittenWholeAndReadBackCutToTwentyCharacters) {
   put("messages.ra", ra);
   ASSERT_EQ(run(kMessagesRaConverter, "ra.bbs"), 0);
   EXPECT_EQ(get("RA.BBS"), " 50 A_name_longer_than_twenty\r\n");
-  AreaList fromRa = loadAreaFile("RA.BBS");
+  AreaFileReport report;
+  AreaList fromRa = loadAreaFile("RA.BBS", report);
   ASSERT_EQ(fromRa.count(), 1);
+  ASSERT_EQ(report.losses.entries().size(), 1u);  // what tagsmith will cut, said before it does
+  EXPECT_EQ(report.losses.entries()[0].kind, AreaLoss::EchoTagCut);
   EXPECT_EQ(fromRa[1].echoTag, "A_name_longer_than_t");
   EXPECT_EQ(fromRa[1].lineText, fixedWidth("50 A_name_longer_than_t ", kLineTextWidth));
 }

@@ -78,8 +78,8 @@ TEST_F(CatalogueScreens, RefusedNamesAddNothing) {
   prepare({"zetra.ctl"});
   feed(kOpenAdd);
   for (const std::vector<int>& attempt :
-       {addName("Zetra.Cue"), addName(" zetra.cue"), addName("ZETRA.CUE   "), addName("     "),
-        keys({kFirstItem, typed("abc"), {Esc}}), keys({kFirstItem, typed("a-b*c"), {Esc}})}) {
+       {addName("Zetra.Cue"), addName(" zetra.cue"), addName("ZETRA.CUE   "), addName("node.cue"), addName("AREAS.CUE"),
+        addName("     "), keys({kFirstItem, typed("abc"), {Esc}}), keys({kFirstItem, typed("a-b*c"), {Esc}})}) {
     feed(attempt);
     check([&] {
       EXPECT_EQ(program.catalogue.count(), 1);

@@ -90,6 +90,21 @@ TEST_F(MarlinexStartup, MissingNodeCueIsCreatedBlankAndAskedFor) {
   EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
 }
 
+// zetra.cue changed while the setup screen shows is not read again: the
+// start-up reads it once, before anything else.
+TEST_F(MarlinexStartup, TheCatalogueIsReadOnceAtStartUp) {
+  putCatalogue("zetra.cue", {"zetra.ctl", "abc.ctl"});
+  check([&] {
+    ASSERT_TRUE(showsSetupScreen());
+    putCatalogue("zetra.cue", {"zetra.ctl", "abc.ctl", "new.ctl"});
+  });
+  EXPECT_FALSE(run(kEnterNetAndNode));
+  ASSERT_TRUE(showsMainMenu());
+  EXPECT_EQ(program.catalogue.count(), 2);
+  EXPECT_EQ(program.ownNode, "363/34     ");
+  EXPECT_EQ(program.addressParts[1], "34   ");
+}
+
 // A cue file that exists but cannot be read is a file error before
 // anything is written: it is never replaced, and the other is not created.
 TEST_F(MarlinexStartup, ACueFileThatCannotBeReadStopsTheStartUpAndStaysAsItWas) {

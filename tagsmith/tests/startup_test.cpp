@@ -127,7 +127,7 @@ TEST_F(TagsmithCatalogue, AddingANameAndSavingWritesAreasCue) {
     EXPECT_EQ(text(5, 30, 18), "(A) -    areas.bbs");
     EXPECT_EQ(text(3, 3, 21), " Add a control file  ");
   });
-  feed(keys({addName(" areas.CUE "), addName("Test.BBS")}));
+  feed(keys({addName(" areas.CUE "), addName("ZETRA.cue"), addName("Node.Cue"), addName("Test.BBS")}));
   check([&] { EXPECT_EQ(text(6, 30, 18), "(B) -     Test.BBS"); });
   feed(keys({kReturn, kAnswerYes}));
   check([&] { EXPECT_TRUE(showsMainMenu()); });
