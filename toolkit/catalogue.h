@@ -6,7 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "files/fixed_table.h"
 #include "toolkit/dialogs.h"
+
+constexpr int kCatalogueSize = 10;
+constexpr int kFileNameWidth = 12;
+
+// Up to ten file names, each a 12-character blank-padded field; entries
+// above the count are never shown or written.
+struct Catalogue : FixedTable<std::string, kCatalogueSize> {
+  Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
+};
 
 struct CatalogueSettings {
   std::string_view cueFile;        // the catalogue's own file, "zetra.cue"
