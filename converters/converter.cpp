@@ -95,7 +95,8 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
   console.clearScreen();
   std::string warning;
   try {
-    writeTextFile(outputName, convertAreas(converter, readAreaTable(converter)));
+    // A file replaced after the operator's yes is kept as NAME.bak first.
+    writeTextFile(outputName, convertAreas(converter, readAreaTable(converter)), Backup::KeepOld);
   } catch (const FolderNotFlushed& notFlushed) {
     warning = notFlushed.what();  // the file is there: it was created, but say the rest
   } catch (const FileError& error) {

@@ -186,13 +186,74 @@ mode_t currentUmask() {
   return mask;
 }
 
-// An existing file is replaced only if it is a regular file the user may
-// write, asked of the file itself, as DOS refused a read-only file.
-void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
-  refuseUnlessRegular("write", shownName, info);
+// An existing file is replaced only if the user may write it, asked of the
+// file itself, as DOS refused a read-only file.
+void refuseUnlessWritable(const std::string& shownName, const std::string& target) {
   const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (probe < 0) throw FileError("write", shownName, errno);
   ::close(probe);
+}
+
+// Whether the regular file at path holds exactly content. Whatever keeps it
+// from being read counts as a difference: the save goes on and meets the
+// real error, if there is one.
+bool holdsExactly(const std::string& path, const struct stat& info, std::string_view content) {
+  if (static_cast<std::uint64_t>(info.st_size) != content.size()) return false;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 && content.empty();
+    const auto size = static_cast<std::size_t>(got);
+    if (size > content.size() || std::memcmp(buffer, content.data(), size) != 0) return false;
+    content.remove_prefix(size);
+  }
+}
+
+// NAME.bak beside the file at path, or the entry that differs from it only
+// in case, so that there is never a second backup beside the first.
+std::string backupNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size()) + ".bak";
+  if (entryExists(folder + name)) return folder + name;
+  const std::string found = findCaseBlind(folder, name);
+  return folder + (found.empty() ? name : found);
+}
+
+// Makes copy a flushed copy of the file at source with its mode and, for
+// root, its owner; 0, or the error number.
+int copyInto(TemporaryFile& copy, const std::string& source, const struct stat& old) {
+  if (!copy.create()) return errno;
+  if (::geteuid() == 0 && ::fchown(copy.fd(), old.st_uid, old.st_gid) != 0) return errno;
+  if (::fchmod(copy.fd(), old.st_mode & 07777) != 0) return errno;
+  FileDescriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (from.get() < 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(from.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    if (!writeAll(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) return errno;
+  }
+  if (save_calls::fsync(copy.fd()) != 0) return errno;
+  return copy.close();
+}
+
+// Keeps the file at target, as it is, as NAME.bak beside it: a hard link
+// costs nothing and keeps mode and owner; a copy serves where there are no
+// hard links. Throws FileError naming NAME.bak when neither can be made.
+void keepBackup(const std::string& target, const std::string& folder, const struct stat& old) {
+  const std::string backup = backupNameOf(target);
+  struct stat there;
+  if (::lstat(backup.c_str(), &there) == 0 && there.st_dev == old.st_dev && there.st_ino == old.st_ino) return;
+  TemporaryFile kept(folder);
+  int error = kept.linkTo(target) ? 0 : copyInto(kept, target, old);
+  if (error == 0) error = kept.renameOver(backup);
+  if (error != 0) throw FileError("write", backup, error);
 }
 
 // Makes the rename itself last. A folder that cannot be opened for reading
@@ -307,7 +368,7 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
   return block;
 }
 
-void writeFileSafely(std::string_view name, std::string_view content) {
+void writeFileSafely(std::string_view name, std::string_view content, Backup backup) {
   const std::string shownName = trimBlanks(name);
   const std::string resolved = resolveFileName(name);
   if (resolved.empty()) throw FileError("create", shownName, ENOENT);
@@ -316,7 +377,11 @@ void writeFileSafely(std::string_view name, std::string_view content) {
 
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing) refuseUnlessWritable(shownName, target, old);
+  if (replacing) {
+    refuseUnlessRegular("write", shownName, old);
+    if (holdsExactly(target, old, content)) return;
+    refuseUnlessWritable(shownName, target);
+  }
   const std::string action = replacing ? "write" : "create";
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
@@ -330,16 +395,19 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   if (!writeAll(temporary.fd(), content)) fail(errno);
   if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
+  // As late as it can be, so that a save that fails before leaves the last
+  // backup alone.
+  if (replacing && backup == Backup::KeepOld) keepBackup(target, folder, old);
   if (const int error = temporary.renameOver(target)) fail(error);
   // The file is replaced now: what fails from here on must not say otherwise.
   if (const int error = syncFolder(folder)) throw FolderNotFlushed(shownName, error);
 }
 
-void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {
+void writeTextFile(std::string_view name, const std::vector<std::string>& lines, Backup backup) {
   std::string content;
   for (const std::string& line : lines) {
     content += line;
     content += "\r\n";
   }
-  writeFileSafely(name, content);
+  writeFileSafely(name, content, backup);
 }

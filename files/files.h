@@ -138,8 +138,14 @@ std::vector<std::string> readFirstLines(std::string_view name, std::uint64_t siz
 // read. Throws FileError.
 std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size_t width);
 
+// Whether a save keeps the old file as NAME.bak first: control and area
+// files, yes; cue files, no.
+enum class Backup : std::uint8_t { None, KeepOld };
+
 // Replaces the file with the content, or creates it, without ever leaving a
 // half-written file:
+// - content equal to the file's bytes: nothing is written, no backup, no
+//   error;
 // - a symbolic link is followed, and the file it points to is replaced in
 //   that file's own folder; the link stays;
 // - an existing file the user may not write is refused ("Permission
@@ -148,14 +154,21 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
 //   and given the old file's permission bits (and, for root, its owner and
 //   group) before any content; it is flushed, renamed over the old file, and
 //   the folder is flushed;
+// - Backup::KeepOld and an existing file: just before the rename the old
+//   file is kept as NAME.bak beside it (NAME as found on disk, and an
+//   existing NAME.bak of another case is the one replaced): a hard link to
+//   a temporary name renamed over NAME.bak, or, where hard links fail (a
+//   FAT file system), a flushed copy with the old mode and, for root, owner.
+//   No backup, no save: when it cannot be made, FileError names NAME.bak
+//   and the file is not replaced;
 // - every ending signal (files/ending_signals.h) the program does not
-//   ignore removes the temporary file while it exists, and then goes on to
-//   whatever handled it before; nothing is allocated while it exists, so
-//   running out of memory cannot leave it behind either.
+//   ignore removes the temporary files while they exist, and then goes on to
+//   whatever handled it before; nothing is allocated while one exists, so
+//   running out of memory cannot leave one behind either.
 // On any failure before the rename the old file is untouched, the
-// temporary file is removed and FileError is thrown; a failure to flush the
-// folder after it throws FolderNotFlushed.
-void writeFileSafely(std::string_view name, std::string_view content);
+// temporary files are removed and FileError is thrown; a failure to flush
+// the folder after it throws FolderNotFlushed.
+void writeFileSafely(std::string_view name, std::string_view content, Backup backup = Backup::None);
 
 // writeFileSafely of the lines, each ended by CR LF.
-void writeTextFile(std::string_view name, const std::vector<std::string>& lines);
+void writeTextFile(std::string_view name, const std::vector<std::string>& lines, Backup backup = Backup::None);

@@ -281,6 +281,7 @@ TEST_F(ConverterRun, OverwriteQuestionIgnoresOtherKeysUntilYes) {
     EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
     EXPECT_EQ(console.keysRead(), 7u);
     EXPECT_EQ(get("AREAS.BBS"), "  1 WIZARD\r\n 42 The_Pub\r\n");
+    EXPECT_EQ(get("AREAS.BBS.bak"), "old");
     put("AREAS.BBS", "old");
   }
 }
@@ -306,8 +307,9 @@ TEST_F(ConverterRun, NamesMatchWithoutRegardToCase) {
   ScriptedConsole console({'y'});
   EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 0);
   EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
-  EXPECT_EQ(entries(), (std::vector<std::string>{"MESSAGES.RA", "areas.bbs"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"MESSAGES.RA", "areas.bbs", "areas.bbs.bak"}));
   EXPECT_EQ(get("areas.bbs"), "  7 SEVEN\r\n");
+  EXPECT_EQ(get("areas.bbs.bak"), "old");
 
   // The folders of the upper-cased output name are found the same way.
   fs::create_directories("s/Dd");
@@ -328,6 +330,19 @@ TEST_F(ConverterRun, FileErrorsEndWithOneLineAndStatusOne) {
   EXPECT_EQ(runConverter(kConfigBbsConverter, "b.bbs", console), 1);
   EXPECT_EQ(console.errors, "dpx: cannot read config.bbs: Is a directory\n");
   EXPECT_FALSE(fs::exists("B.BBS"));
+}
+
+// No backup, no save: the file replaced stays as it was.
+TEST_F(ConverterRun, ABackupThatCannotBeMadeEndsWithOneLineAndKeepsTheFile) {
+  putMessagesRa();
+  put("areas.bbs", "old");
+  fs::create_directory("AREAS.BBS.BAK");
+  ScriptedConsole console({'y'});
+  EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 1);
+  EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>");
+  EXPECT_EQ(console.errors, "dpw: cannot write AREAS.BBS.BAK: Is a directory\n");
+  EXPECT_EQ(get("areas.bbs"), "old");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS.BAK", "areas.bbs", "messages.ra"}));
 }
 
 // Once the file is in place it was created, whatever fails after: the

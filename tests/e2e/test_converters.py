@@ -103,6 +103,7 @@ class OnTheTerminal(ConverterTestCase):
         self.assert_top_line_only(session, "AREAS.BBS created.")
         self.assertEqual(modes(session), LINE_MODE)
         self.assertEqual(self.get("areas.bbs"), MESSAGES_RA_OUTPUT)
+        self.assertEqual(self.get("areas.bbs.bak"), b"old")  # the file replaced, as it was
         self.assertNotIn("AREAS.BBS", self.entries())
 
     def test_ignored_keys_then_n_keeps_the_file(self):
