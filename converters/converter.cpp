@@ -84,11 +84,11 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
     stopWith(console, kInvalidName);
     return 1;
   }
-  if (fileExists(converter.inputName) != 0) {
+  if (fileExists(converter.inputName) == kNoSuchEntry) {
     stopWith(console, converter.missingInputLine);
     return 1;
   }
-  if (fileExists(outputName) == 0 && !overwriteAllowed(console)) {
+  if (fileExists(outputName) == kEntryExists && !overwriteAllowed(console)) {
     stopWith(console, kRefused);
     return 1;
   }

@@ -148,7 +148,9 @@ class LineSplitter {
   bool afterCr_ = false;
 };
 
-bool writeAll(int fd, std::string_view content) {
+// Writes all of content to the file, going on after an interrupted or
+// partial write; false, with errno set, at the first failure.
+bool writeAllOrFail(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t put = ::write(fd, content.data(), content.size());
     if (put < 0 && errno == EINTR) continue;
@@ -237,7 +239,7 @@ int copyInto(TemporaryFile& copy, const std::string& source, const struct stat& 
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) break;
-    if (!writeAll(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) return errno;
+    if (!writeAllOrFail(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) return errno;
   }
   if (save_calls::fsync(copy.fd()) != 0) return errno;
   return copy.close();
@@ -304,7 +306,7 @@ std::string resolveFileName(std::string_view name) {
 
 int fileExists(std::string_view name) {
   std::string path = resolveFileName(name);
-  return !path.empty() && entryExists(path) ? 0 : -1;
+  return !path.empty() && entryExists(path) ? kEntryExists : kNoSuchEntry;
 }
 
 FileIdentity fileIdentity(std::string_view name) {
@@ -392,7 +394,7 @@ void writeFileSafely(std::string_view name, std::string_view content, Backup bac
   if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
   if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
-  if (!writeAll(temporary.fd(), content)) fail(errno);
+  if (!writeAllOrFail(temporary.fd(), content)) fail(errno);
   if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
   // As late as it can be, so that a save that fails before leaves the last

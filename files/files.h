@@ -45,8 +45,11 @@ class FolderNotFlushed : public FileError {
 // The path a name refers to by the rule above; "" for an empty name.
 std::string resolveFileName(std::string_view name);
 
-// 0 when a directory entry of that name exists (file or directory), -1 when
-// none does or the name is empty. Never fails.
+// What fileExists answers.
+constexpr int kEntryExists = 0;   // a directory entry of that name exists (file or directory)
+constexpr int kNoSuchEntry = -1;  // none does, or the name is empty
+
+// kEntryExists or kNoSuchEntry for the name. Never fails.
 int fileExists(std::string_view name);
 
 // What a name resolves to now, symbolic links followed: the device, inode,

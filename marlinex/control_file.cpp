@@ -79,7 +79,7 @@ bool takePackerLine(ControlFileModel& model, std::string_view line) {
 ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode) {
   ControlFileModel model;
   model.nodeLine = fixedWidth("NODE " + std::string(ownNode), kNodeLineWidth);
-  if (fileExists(name) != 0) return model;
+  if (fileExists(name) == kNoSuchEntry) return model;
   bool inPackersBlock = false;
   forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
     const std::string line = upperCaseAscii(trimBlanks(read.text));

@@ -63,7 +63,7 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
 
 AreaList loadAreaFile(std::string_view name) {
   AreaList list;
-  if (fileExists(name) != 0) return list;
+  if (fileExists(name) == kNoSuchEntry) return list;
   forEachTextLine(name, kTextFileSizeLimit, [&list](const TextLine& line) {
     if (std::optional<AreaEntry> entry = parseAreaLine(line.text, LineSource::File)) list.append(*entry);
     return !list.full();

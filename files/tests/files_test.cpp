@@ -32,13 +32,13 @@ class FilesTest : public TempFolderTest {
 TEST_F(FilesTest, ExistenceFollowsTheDosNameRule) {
   put("AREAS.BBS", "x");
   fs::create_directory("Sub");
-  EXPECT_EQ(fileExists("AREAS.BBS"), 0);
-  EXPECT_EQ(fileExists("areas.bbs"), 0);
-  EXPECT_EQ(fileExists("  areas.bbs  "), 0);
-  EXPECT_EQ(fileExists("sub"), 0);  // a directory counts
-  EXPECT_EQ(fileExists("missing"), -1);
-  EXPECT_EQ(fileExists(""), -1);
-  EXPECT_EQ(fileExists("   "), -1);
+  EXPECT_EQ(fileExists("AREAS.BBS"), kEntryExists);
+  EXPECT_EQ(fileExists("areas.bbs"), kEntryExists);
+  EXPECT_EQ(fileExists("  areas.bbs  "), kEntryExists);
+  EXPECT_EQ(fileExists("sub"), kEntryExists);  // a directory counts
+  EXPECT_EQ(fileExists("missing"), kNoSuchEntry);
+  EXPECT_EQ(fileExists(""), kNoSuchEntry);
+  EXPECT_EQ(fileExists("   "), kNoSuchEntry);
 }
 
 TEST_F(FilesTest, EveryFolderOfAPathIsMatchedWithoutRegardToCase) {
@@ -50,7 +50,7 @@ TEST_F(FilesTest, EveryFolderOfAPathIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(resolveFileName("./SUB//deep/"), "./Sub//Deep/");
   EXPECT_EQ(resolveFileName("SUB2/../sub/x"), "sub2/../Sub/x");
   EXPECT_EQ(resolveFileName("NONE/SUB/x"), "NONE/SUB/x");  // after a missing part, nothing is looked up
-  EXPECT_EQ(fileExists("sub/DEEP/areas.bbs"), 0);
+  EXPECT_EQ(fileExists("sub/DEEP/areas.bbs"), kEntryExists);
   const std::string absolute = fs::current_path().string() + "/SUB/deep/AREAS.BBS";
   EXPECT_EQ(resolveFileName(absolute), fs::current_path().string() + "/Sub/Deep/Areas.Bbs");
 }
