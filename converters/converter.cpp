@@ -1,6 +1,7 @@
 #include "converters/converter.h"
 
 #include <algorithm>
+#include <csignal>
 #include <new>
 #include <optional>
 
@@ -112,6 +113,9 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
 }  // namespace
 
 int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console) {
+  // A file-size limit is then a write error like any other (EFBIG, "File
+  // too large"), not a signal that ends the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return convert(converter, commandTail, console);
   } catch (const std::bad_alloc&) {

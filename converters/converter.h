@@ -66,4 +66,6 @@ std::vector<std::string> convertAreas(const ConverterDescription& converter, std
 // stopped the run, a file could not be read or written, or memory ran out.
 // A file created whose folder could not be flushed gets its closing line,
 // then the warning, and status 1.
+// SIGXFSZ is ignored from here on, so that a file-size limit is an ordinary
+// write error.
 int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console);
