@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -112,6 +113,21 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
 
 }  // namespace
 
+namespace {
+
+// "dpw: out of memory", put together without allocating: there is nothing
+// left to allocate.
+void reportOutOfMemory(const ConverterDescription& converter, console::LineConsole& console) {
+  constexpr std::string_view kOutOfMemory = ": out of memory";
+  char line[64];
+  const std::size_t nameSize = std::min(converter.programName.size(), sizeof line - kOutOfMemory.size());
+  std::memcpy(line, converter.programName.data(), nameSize);
+  std::memcpy(line + nameSize, kOutOfMemory.data(), kOutOfMemory.size());
+  console.writeError(std::string_view(line, nameSize + kOutOfMemory.size()));
+}
+
+}  // namespace
+
 int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console) {
   // A file-size limit is then a write error like any other (EFBIG, "File
   // too large"), not a signal that ends the program without a word.
@@ -119,7 +135,7 @@ int runConverter(const ConverterDescription& converter, std::string_view command
   try {
     return convert(converter, commandTail, console);
   } catch (const std::bad_alloc&) {
-    console.writeError(std::string(converter.programName) + ": out of memory");
+    reportOutOfMemory(converter, console);
     return 1;
   }
 }
