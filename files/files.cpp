@@ -189,8 +189,11 @@ mode_t currentUmask() {
 }
 
 // An existing file is replaced only if the user may write it, asked of the
-// file itself, as DOS refused a read-only file.
-void refuseUnlessWritable(const std::string& shownName, const std::string& target) {
+// file itself, as DOS refused a read-only file. A file without a write bit
+// for anyone was made read-only on purpose: root, whom the bits do not
+// stop, is refused it too.
+void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw FileError("write", shownName, EACCES);
   const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (probe < 0) throw FileError("write", shownName, errno);
   ::close(probe);
@@ -382,7 +385,7 @@ void writeFileSafely(std::string_view name, std::string_view content, Backup bac
   if (replacing) {
     refuseUnlessRegular("write", shownName, old);
     if (holdsExactly(target, old, content)) return;
-    refuseUnlessWritable(shownName, target);
+    refuseUnlessWritable(shownName, target, old);
   }
   const std::string action = replacing ? "write" : "create";
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };

@@ -152,7 +152,8 @@ enum class Backup : std::uint8_t { None, KeepOld };
 // - a symbolic link is followed, and the file it points to is replaced in
 //   that file's own folder; the link stays;
 // - an existing file the user may not write is refused ("Permission
-//   denied"), whatever the folder allows;
+//   denied"), whatever the folder allows, and so is a file without a write
+//   bit for anyone, for root too;
 // - the content goes to a temporary file beside it, created with mode 0600
 //   and given the old file's permission bits (and, for root, its owner and
 //   group) before any content; it is flushed, renamed over the old file, and

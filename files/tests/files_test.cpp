@@ -554,6 +554,16 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
          keptOld();
          EXPECT_EQ(modeOf("zetra.ctl"), 0444u);
        }},
+      {"a file without a write bit for anyone is refused whoever saves it, root too",
+       [] { putWithMode("zetra.ctl", 0555); }, Who::TestUser, false, 0, false,
+       "cannot write zetra.ctl: Permission denied", {},
+       [&] {
+         keptOld();
+         EXPECT_EQ(modeOf("zetra.ctl"), 0555u);
+       }},
+      {"a file that only its owner, another user, may write: root writes it as before",
+       [] { putOwn("zetra.ctl", 0644); }, Who::TestUser, false, 0, false, "", {},
+       [] { EXPECT_TRUE(get("zetra.ctl") == kNew); }},
       {"a writable file in a folder the user may not write is refused, not written in place",
        [] {
          putOwn("zetra.ctl", 0666);
