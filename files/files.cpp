@@ -88,51 +88,86 @@ int openForReading(const std::string& shownName, const std::string& path, std::u
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Splits bytes into lines across reads: a CR at the end of one read and an
-// LF at the start of the next are one line end. After a Ctrl-Z it only
-// looks for text other than line ends; more Ctrl-Z bytes there are the
-// padding DOS programs wrote up to a record's end, not text.
+// The first c in [from, end), or end.
+const char* find(const char* from, const char* end, char c) {
+  const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+// Splits blocks of bytes into lines: line ends are found with memchr, a
+// line that lies whole in one block is handed over where it lies, and only
+// a line that runs on into the next block is carried, up to the cap. A CR
+// at the end of one block and an LF at the start of the next are one line
+// end. After a Ctrl-Z it only looks for text other than line ends; more
+// Ctrl-Z bytes there are the padding DOS programs wrote up to a record's
+// end, not text.
 class LineSplitter {
  public:
-  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) {}
+  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) { carried_.reserve(kLongestKeptLine); }
 
   // False once more bytes can change nothing.
-  bool feed(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const char c = bytes[at];
-      if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(bytes.substr(at));
-      if (std::exchange(afterCr_, false) && c == '\n') continue;
-      if (c == kCtrlZ) {
-        end_.ctrlZLine = end_.lines + 1;
-        if (open_ && !emit()) return false;
-      } else if (isLineEnd(c)) {
-        afterCr_ = c == '\r';
-        if (!emit()) return false;
-      } else {
-        open_ = true;
-        if (line_.size() < kLongestKeptLine)
-          line_ += c;
-        else
-          cut_ = true;
+  bool feed(std::string_view block) {
+    if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(block);
+    const char* at = block.data();
+    const char* const end = at + block.size();
+    if (std::exchange(afterCr_, false) && at != end && *at == '\n') ++at;
+    // Each is looked for again only once the line start has passed it.
+    const char* cr = find(at, end, '\r');
+    const char* lf = find(at, end, '\n');
+    const char* const ctrlZ = find(at, end, kCtrlZ);
+    while (at != end) {
+      if (cr < at) cr = find(at, end, '\r');
+      if (lf < at) lf = find(at, end, '\n');
+      const char* const lineEnd = std::min(cr, lf);
+      if (ctrlZ < lineEnd) return endAtCtrlZ(at, ctrlZ, end);
+      if (lineEnd == end) {
+        carry(at, end);
+        return true;
       }
+      if (!emit(at, lineEnd)) return false;
+      at = lineEnd + 1;
+      if (*lineEnd == '\r' && at == end) afterCr_ = true;
+      if (*lineEnd == '\r' && at != end && *at == '\n') ++at;
     }
     return true;
   }
 
   // The last line, when it has no line end, and how the file ended.
   TextFileEnd finish() {
-    if (open_) emit();
+    if (begun_) emit(carried_.data(), carried_.data());
     return end_;
   }
 
  private:
-  bool emit() {
-    ++end_.lines;
-    const bool more = taker_.take(TextLine{line_, end_.lines, cut_});
-    line_.clear();
-    open_ = false;
+  // Keeps what a block holds of a line that runs on into the next.
+  void carry(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    const std::size_t room = kLongestKeptLine - carried_.size();
+    carried_.append(from, std::min(size, room));
+    cut_ = cut_ || size > room;
+    begun_ = begun_ || size > 0;
+  }
+
+  // Hands over the line whose bytes in this block are [from, to).
+  bool emit(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    TextLine line{std::string_view(from, std::min(size, kLongestKeptLine)), ++end_.lines, size > kLongestKeptLine};
+    if (begun_) {
+      carry(from, to);
+      line.text = carried_;
+      line.cut = cut_;
+    }
+    const bool more = taker_.take(line);
+    carried_.clear();
+    begun_ = false;
     cut_ = false;
     return more;
+  }
+
+  bool endAtCtrlZ(const char* from, const char* ctrlZ, const char* end) {
+    end_.ctrlZLine = end_.lines + 1;
+    if ((begun_ || from != ctrlZ) && !emit(from, ctrlZ)) return false;
+    return noteTextAfterCtrlZ(std::string_view(ctrlZ + 1, static_cast<std::size_t>(end - ctrlZ - 1)));
   }
 
   bool noteTextAfterCtrlZ(std::string_view bytes) {
@@ -142,9 +177,9 @@ class LineSplitter {
 
   TextLineTaker& taker_;
   TextFileEnd end_;
-  std::string line_;
-  bool open_ = false;
-  bool cut_ = false;
+  std::string carried_;  // the kept part of a line begun in an earlier block
+  bool begun_ = false;   // a line was begun in an earlier block
+  bool cut_ = false;     // and it was longer than the cap
   bool afterCr_ = false;
 };
 

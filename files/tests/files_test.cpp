@@ -159,6 +159,45 @@ TEST_F(FilesTest, ReadsLineByLineAcrossReadsAndStopsWhenAsked) {
   EXPECT_EQ(readAll("t.txt").second.lines, 3u);
 }
 
+// The reader takes 64 KB at a time: whatever lies across that boundary is
+// read as if it did not.
+TEST_F(FilesTest, LinesAcrossTheReadersBlocksAreReadAsAnyOther) {
+  const std::string first(65536 - 6, 'a');  // its line end and five bytes more fill the block
+  struct Case {
+    std::string after;  // from the block's last five bytes on
+    std::vector<std::string> lines;
+    std::size_t ctrlZLine;
+  };
+  const Case cases[] = {
+      {"abcdefghij\r\n", {"abcdefghij"}, 0},
+      {"abcd\r\nxy", {"abcd", "xy"}, 0},
+      {"abcd\r"
+       "xy",
+       {"abcd", "xy"},
+       0},
+      {"abcde\x1a"
+       "text",
+       {"abcde"},
+       2},
+      {"abcde\r\x1a", {"abcde"}, 3},
+      {"abcde", {"abcde"}, 0},
+  };
+  for (const Case& c : cases) {
+    put("t.txt", first + "\n" + c.after);
+    const auto [lines, end] = readAll("t.txt");
+    std::vector<std::string> texts;
+    for (std::size_t i = 1; i < lines.size(); ++i) texts.push_back(lines[i].text);
+    EXPECT_EQ(texts, c.lines) << testing::PrintToString(c.after);
+    EXPECT_EQ(end.ctrlZLine, c.ctrlZLine) << testing::PrintToString(c.after);
+  }
+  // A cut line carried over two blocks: the kept part, the rest skipped.
+  put("t.txt", std::string(65530, 'b') + std::string(70000, 'c') + "\nd");
+  const auto [lines, end] = readAll("t.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (ReadLine{std::string(kLongestKeptLine, 'b'), 1, true}));
+  EXPECT_EQ(lines[1], (ReadLine{"d", 2, false}));
+}
+
 TEST_F(FilesTest, ALineIsCutOnlyWhenLongerThanTheReaderKeeps) {
   const std::string full(kLongestKeptLine, 'x');
   put("t.txt", full + "\r\n" + full + "y\r" + full + "yz");
