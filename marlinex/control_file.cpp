@@ -184,7 +184,7 @@ std::string blankLine(Keyword keyword) { return std::string(keywordRow(keyword).
 ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode) {
   ControlFileModel model;
   model.nodeLine = lineHolding(Keyword::Node, ownNode);
-  if (fileExists(name) != 0) return model;
+  if (fileExists(name) == kNoSuchEntry) return model;
   bool inPackersBlock = false;
   forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
     const std::string line = upperCaseAscii(trimBlanks(read.text));

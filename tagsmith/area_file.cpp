@@ -144,7 +144,7 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
 AreaList loadAreaFile(std::string_view name, AreaFileReport& report) {
   report = AreaFileReport{};
   AreaList list;
-  if (fileExists(name) != 0) return list;
+  if (fileExists(name) == kNoSuchEntry) return list;
   forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& line) {
     takeFileLine(list, report, line.text, line.number);
     return true;
