@@ -207,7 +207,7 @@ TEST_F(PackersEditor, TheEditedBlockIsSavedAndTheOverviewOpensItOnItsFirstPage) 
   prepare({"zetra.ctl"});
   putWorkedExample();
   const std::vector<int> packers = overviewItem(4);
-  feed(keys({kOpenFirstFile, packers, kEdit, pickRow(1), {key::End}, typed(" X"), {Enter}}));
+  feed(keys({kOpenFirstFile, kEditAnyway, packers, kEdit, pickRow(1), {key::End}, typed(" X"), {Enter}}));
   std::vector<int> elevenMore;
   for (int i = 2; i <= 12; ++i) elevenMore = keys({elevenMore, kAdd, typed("L" + std::to_string(i)), {Enter}});
   feed(keys({elevenMore, kDone}));

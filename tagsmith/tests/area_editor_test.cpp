@@ -125,6 +125,33 @@ TEST_F(AreaFileMenu, AnAreaFileThatCannotBeReadShowsItsErrorAndTheMainMenuComesB
   EXPECT_TRUE(std::filesystem::is_directory("areas.bbs"));
 }
 
+// A file the reader would not keep whole: the notice comes first, and
+// leaving writes nothing.
+TEST_F(AreaFileMenu, AFileWithLinesThatWouldNotBeKeptShowsTheNoticeFirst) {
+  const std::string onDisk = "; my areas\r\n  1 WIZARD 800\r\nAB\r\n";
+  prepare({"areas.bbs"});
+  put("areas.bbs", onDisk);
+  for (const std::vector<int>& leave : {std::vector<int>{Enter}, std::vector<int>{Esc}}) {
+    feed(kOpenFirstFile);
+    check([&] {
+      EXPECT_EQ(text(7, 11, 60), "areas.bbs has 2 lines that tagsmith would not keep as they  ");
+      EXPECT_EQ(text(8, 11, 60), "are: 1 comment, 1 line of 1 to 3 characters.                ");
+      EXPECT_EQ(text(5, 2, 20), " (A) -    areas.bbs ");  // over the list it was chosen from
+    });
+    feed(leave);
+    check([&] { EXPECT_TRUE(showsMainMenu()); });
+  }
+  feed(kOpenFirstFile);
+  feed(kEditAnyway);
+  check([&] {
+    EXPECT_TRUE(showsFileMenu());
+    EXPECT_EQ(program.areas.count(), 1);
+  });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("areas.bbs"), onDisk);
+  EXPECT_FALSE(std::filesystem::exists("areas.bbs.bak"));
+}
+
 using AreaListScreen = TagsmithTest;
 
 TEST_F(AreaListScreen, AnEmptyListShowsNone) {
