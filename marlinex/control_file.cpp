@@ -295,7 +295,7 @@ ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode
   report = ControlFileReport{};
   ControlFileModel model;
   model.nodeLine = lineHolding(Keyword::Node, ownNode);
-  if (fileExists(name) != 0) return model;
+  if (fileExists(name) == kNoSuchEntry) return model;
   Reading reading{model, report};
   const TextFileEnd end = forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
     const std::string_view line = withoutTrailingBlanks(withoutLeadingBlanks(read.text));

@@ -21,8 +21,8 @@ constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add 
 void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
-  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) != 0;
-  const bool noNodeNumber = fileExists(kNodeCue) != 0;
+  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) == kNoSuchEntry;
+  const bool noNodeNumber = fileExists(kNodeCue) == kNoSuchEntry;
   if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
   if (!noNodeNumber) program.ownNode = readNodeCue();
   if (firstRun) {

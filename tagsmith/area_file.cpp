@@ -153,7 +153,7 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
 AreaList loadAreaFile(std::string_view name, AreaFileReport& report) {
   report = AreaFileReport{};
   AreaList list;
-  if (fileExists(name) != 0) return list;
+  if (fileExists(name) == kNoSuchEntry) return list;
   const TextFileEnd end = forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& line) {
     takeFileLine(list, report, line);
     return true;

@@ -3,7 +3,7 @@
 #include "toolkit/editor_main.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = cli::answerHelpOrVersion(cli::kTagsmithInfo, argc, argv)) return *status;
+  if (const auto status = cli::answerCommandLine(cli::kTagsmithInfo, argc, argv)) return *status;
   return runEditorOnTerminal("tagsmith", [](console::Console& console) {
     Tagsmith program(console);
     runTagsmith(program);

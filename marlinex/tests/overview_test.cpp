@@ -1,4 +1,5 @@
 #include "marlinex/tests/marlinex_test_support.h"
+#include "testing/shared_dialogs.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(KeywordOverview, AFileThatCannotBeReadIsReportedAndNothingChanges) {
   feed(kOpenFirstFile);
   check([&] {
     EXPECT_EQ(text(11, 22, 37), "cannot read zetra.ctl: Is a directory");
-    EXPECT_EQ(text(14, 29, 25), "Press any key to continue");
+    EXPECT_TRUE(showsKeyBox(shown(), 14));
   });
   feed({'x'});
   check([&] {

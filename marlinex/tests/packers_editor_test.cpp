@@ -1,6 +1,7 @@
 #include "marlinex/packers_editor.h"
 
 #include "marlinex/tests/marlinex_test_support.h"
+#include "testing/shared_dialogs.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -172,16 +173,7 @@ TEST_F(PackersEditor, DeletingMovesTheLaterLinesUpAndLeavesNoEmptyPageOnView) {
   holdLines(11);
   feed(keys({kDelete, pickRow(3)}));
   check([&] {
-    EXPECT_EQ(picture(14, 1, 21, 18), (std::vector<std::string>{
-                                          "+--------------+##",
-                                          "| Delete this? |##",
-                                          "+--------------+##",
-                                          "####+-----+#######",
-                                          "####| No  |#######",
-                                          "####| Yes |#######",
-                                          "####+-----+#######",
-                                          "##################",
-                                      }));
+    EXPECT_TRUE(showsDeleteQuestion(shown()));
     EXPECT_TRUE(attrs(18, 6, 5, 0x70));  // the bar starts on No
   });
   feed(kNo);
