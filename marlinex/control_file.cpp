@@ -335,7 +335,7 @@ void saveControlFile(const ControlFileModel& model, std::string_view name) {
   std::vector<std::string> lines;
   for (const KeywordRow& row : kKeywords)
     if (row.written == Written::Always || isDefined(model, row.keyword)) appendLinesOf(model, row, lines);
-  writeTextFile(name, lines);
+  writeTextFile(name, lines, Backup::KeepOld);
 }
 
 bool isDefined(const ControlFileModel& model, Keyword keyword) {

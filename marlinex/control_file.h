@@ -124,7 +124,8 @@ std::string lossSummary(const ControlFileReport& report);
 std::string lossMessage(const LossEntry<ControlLoss>& entry);
 
 // Replaces the file by the keyword lines in their fixed order, each with its
-// trailing blanks. Throws FileError; the old file then stays as it was.
+// trailing blanks, keeping the old file as NAME.bak when the bytes differ.
+// Throws FileError; the old file then stays as it was.
 void saveControlFile(const ControlFileModel& model, std::string_view name);
 
 // A line keyword is defined when its line does not begin with a blank, AKA

@@ -186,5 +186,5 @@ void saveAreaFile(std::string_view name, const AreaList& list) {
   lines.reserve(static_cast<std::size_t>(list.count()) + 1);
   lines.emplace_back(kAreaFileHeader);
   for (const AreaEntry& entry : list.used()) lines.push_back(writtenAreaLine(entry.lineText));
-  writeTextFile(name, lines);
+  writeTextFile(name, lines, Backup::KeepOld);
 }

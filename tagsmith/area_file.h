@@ -76,6 +76,7 @@ std::string lossMessage(const LossEntry<AreaLoss>& entry);
 
 // Replaces the file by the header line and the list's lines, without their
 // trailing blanks but never shorter than kShortestAreaLine, so that every
-// line reads back as the entry it was. Throws FileError; the old file then
-// stays as it was.
+// line reads back as the entry it was; the old file is kept as NAME.bak
+// when the bytes differ. Throws FileError; the old file then stays as it
+// was.
 void saveAreaFile(std::string_view name, const AreaList& list);

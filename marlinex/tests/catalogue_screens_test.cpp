@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "console/keys.h"
 #include "marlinex/tests/marlinex_test_support.h"
 #include "testing/ui_test_support.h"
@@ -66,6 +68,7 @@ TEST_F(CatalogueScreens, AddingANameAndSavingWritesTheCueFile) {
   check([&] { EXPECT_TRUE(showsMainMenu()); });
   EXPECT_FALSE(start());
   EXPECT_EQ(get("zetra.cue"), " 2 \r\nzetra.ctl   \r\nabc.ctl     \r\n");
+  EXPECT_FALSE(std::filesystem::exists("zetra.cue.bak"));  // cue files get no backup
 }
 
 TEST_F(CatalogueScreens, TheSpaceBarAnswersYes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -316,7 +317,27 @@ TEST_F(ControlFile, ANameIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(get("ZETRA.CTL"), crlfLines(joined({{kNode, padded("AKA 1:1/1", 24)}, kFivePaths})));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<std::string>{"ZETRA.CTL"});  // replaced, no second file
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ZETRA.CTL", "ZETRA.CTL.bak"}));  // replaced, no second file
+}
+
+// The file as it was before a save that changes it, with its mode; a save
+// that changes nothing keeps the backup of the last one.
+TEST_F(ControlFile, ASaveKeepsTheOldFileAsNameBak) {
+  const std::string handWritten = crlfLines({"; my settings", "NODE 363/34", "KILLSENT"});
+  put("zetra.ctl", handWritten);
+  std::filesystem::permissions("zetra.ctl", std::filesystem::perms(0640));
+  const ControlFileModel model = load("zetra.ctl", kOwnNode);
+  saveControlFile(model, "zetra.ctl");
+  EXPECT_EQ(get("zetra.ctl"), crlfLines(joined({{kNode}, kFivePaths})));
+  EXPECT_EQ(get("zetra.ctl.bak"), handWritten);
+  EXPECT_EQ(std::filesystem::status("zetra.ctl.bak").permissions(), std::filesystem::perms(0640));
+  saveControlFile(model, "zetra.ctl");
+  EXPECT_EQ(get("zetra.ctl.bak"), handWritten);
+
+  std::filesystem::remove("new.ctl");
+  saveControlFile(load("new.ctl", kOwnNode), "new.ctl");  // a new file has nothing to keep
+  EXPECT_FALSE(std::filesystem::exists("new.ctl.bak"));
 }
 
 TEST_F(ControlFile, AFileThatCannotBeReadIsAnError) {

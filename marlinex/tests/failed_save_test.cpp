@@ -90,6 +90,7 @@ TEST_F(FailedSave, TryAgainSavesOnceTheCauseIsGone) {
     SCOPED_TRACE(failure.what);
     inChildProcess(failure.unprivileged, [&] {
       failToSave(failure);
+      const std::string before = get("zetra.ctl");
       feed(kTryAgain);  // the cause still there: the same box again
       check([&] { EXPECT_EQ(text(14, 30, 22), " Try again            "); });
       check(failure.remedy);
@@ -97,7 +98,10 @@ TEST_F(FailedSave, TryAgainSavesOnceTheCauseIsGone) {
       check([&] { EXPECT_TRUE(showsMainMenu()); });
       EXPECT_FALSE(start());
       EXPECT_EQ(get("zetra.ctl"), crlfLines(editedExample()));
-      EXPECT_EQ(folderEntries(), kSetUpFolder);
+      EXPECT_EQ(get("zetra.ctl.bak"), before);
+      std::set<std::string> saved = kSetUpFolder;
+      saved.insert("zetra.ctl.bak");
+      EXPECT_EQ(folderEntries(), saved);
     });
     emptyFolder();
   }
@@ -120,6 +124,27 @@ TEST_F(FailedSave, LeavingWithoutSavingKeepsTheOldFileByteForByte) {
     });
     emptyFolder();
   }
+}
+
+// No backup, no save: the box names NAME.bak, and the file stays as it was
+// until the backup can be made.
+TEST_F(FailedSave, ABackupThatCannotBeMadeIsASaveThatFailed) {
+  prepare({"zetra.ctl"});
+  putWorkedExample();
+  const std::string before = get("zetra.ctl");
+  std::filesystem::create_directory("zetra.ctl.bak");
+  feed(keys({kOpenFirstFile, kEditAnyway, overviewItem(5), {Up, Enter}, kSaveControlFile}));
+  check([&] {
+    EXPECT_NE(text(11, 1, 80).find("cannot write zetra.ctl.bak: Is a directory"), std::string::npos) << text(11, 1, 80);
+    EXPECT_EQ(text(15, 30, 22), " Leave without saving ");
+    EXPECT_EQ(get("zetra.ctl"), before);
+    std::filesystem::remove("zetra.ctl.bak");
+  });
+  feed(kTryAgain);
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.ctl"), crlfLines(editedExample()));
+  EXPECT_EQ(get("zetra.ctl.bak"), before);
 }
 
 TEST_F(FailedSave, TheCatalogueLeftWithoutSavingDropsTheAddedName) {

@@ -72,6 +72,7 @@ TEST_F(MarlinexStartup, EditingTheNetKeepsTheNode) {
   prepare({"zetra.ctl"});
   EXPECT_FALSE(run({Down, Down, Down, Enter, Enter, '2', key::CtrlEnd, Enter, Up, Enter}));
   EXPECT_EQ(get("node.cue"), "2/34       \r\n");
+  EXPECT_FALSE(std::filesystem::exists("node.cue.bak"));  // cue files get no backup
   EXPECT_TRUE(showsMainMenu());
 }
 

@@ -43,7 +43,9 @@ TEST_F(AreaFileSaving, AConvertersOutputGetsItsNodeListsAndReplacesTheFileOfAnyC
       keys({kOpenFirstFile, kEditAreas, appendToLine(1, " 800 363/320"), appendToLine(4, " 800"), kDone, kSaveFile})));
   EXPECT_EQ(get("AREAS.BBS"),
             kHeader + "1 WIZARD 800 363/320\r\n9 Nine_lives\r\n10 Caf\x82_talk\r\n200 NETMAIL 800\r\n");
-  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"AREAS.BBS", "areas.cue"}));
+  // The old file kept under its name as found on disk; the catalogue kept no backup.
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"AREAS.BBS", "AREAS.BBS.bak", "areas.cue"}));
+  EXPECT_EQ(get("AREAS.BBS.bak"), ";\r\n  1 WIZARD\r\n  9 Nine_lives\r\n 10 Caf\x82_talk\r\n200 NETMAIL\r\n");
 }
 
 TEST_F(AreaFileSaving, DoneThenAbortLeavesTheFileAsItWas) {

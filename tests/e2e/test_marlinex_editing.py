@@ -156,7 +156,8 @@ class MarlinexEditing(tmuxlib.FolderTest):
                          + line("FILESPATH C:\\FILES\\IN", 50)
                          + line("", 50)
                          + line("", 50))
-        self.assertEqual(sorted(os.listdir(self.folder)), ["node.cue", "zetra.ctl", "zetra.cue"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["node.cue", "zetra.ctl", "zetra.ctl.bak", "zetra.cue"])
+        self.assertEqual(self.get("zetra.ctl.bak"), WORKED_EXAMPLE)
         self.assertEqual(self.get("node.cue"), b"363/34     \r\n")  # saved only from the setup screen
 
 
