@@ -17,7 +17,8 @@ constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add 
 // Only a missing cue file is created. One that exists is read first, so
 // that one which cannot be read stops the program before anything is
 // written, and is never replaced. Each cue file is read once: the setup
-// reads back the node.cue it writes.
+// reads back the node.cue it writes. A file created whose folder could not
+// be flushed is said in a box, as after any save.
 void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
@@ -26,10 +27,10 @@ void startUp(Marlinex& program) {
   if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
   if (!noNodeNumber) program.ownNode = readNodeCue();
   if (firstRun) {
-    createCatalogueFile(kControlFileCatalogue);
+    saveAndWarn(program.ui, [] { createCatalogueFile(kControlFileCatalogue); });
     readCatalogue(program.catalogue, kControlFileCatalogue);
   }
-  if (noNodeNumber) writeNodeCue(program.ownNode);
+  if (noNodeNumber) saveAndWarn(program.ui, [&] { writeNodeCue(program.ownNode); });
   if (firstRun || noNodeNumber) runNodeSetup(program);
   splitNetNode(program.ownNode, program.addressParts);
 }

@@ -39,9 +39,10 @@ void editPart(Marlinex& program, int part) {
 }
 
 // Writes node.cue from the parts shown, so a hand-edited node.cue comes back
-// canonical, and reads it back.
+// canonical, and reads it back, after the warning of a write whose folder
+// could not be flushed too.
 void saveNodeNumber(Marlinex& program) {
-  writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
+  saveAndWarn(program.ui, [&] { writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1])); });
   program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
 }

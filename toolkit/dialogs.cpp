@@ -6,6 +6,7 @@
 #include "files/fields.h"
 #include "files/files.h"
 #include "toolkit/catalogue.h"
+#include "toolkit/file_notices.h"
 #include "toolkit/line_editor.h"
 
 namespace {
@@ -105,10 +106,18 @@ bool askTryAgain(Ui& ui, std::string_view message) {
   return chooseFromMenu(ui, {" Try again            ", " Leave without saving "}, kErrorBoxTop + 3, 29) == kTryAgain;
 }
 
+void saveAndWarn(Ui& ui, const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const FolderNotFlushed& warning) {
+    showSaveWarning(ui, warning.what());
+  }
+}
+
 bool saveOrLeave(Ui& ui, const std::function<void()>& save) {
   for (;;) {
     try {
-      save();
+      saveAndWarn(ui, save);
       return true;
     } catch (const FileError& error) {
       if (!askTryAgain(ui, error.what())) return false;

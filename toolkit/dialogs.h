@@ -41,7 +41,11 @@ void showErrorBox(Ui& ui, std::string_view message);
 // The same box with the choices " Try again " and " Leave without saving ";
 // true for Try again.
 bool askTryAgain(Ui& ui, std::string_view message);
-// Runs save until it succeeds (true) or, after it failed with a FileError,
-// the operator chooses to leave without saving (false). The operator's work
-// stays in memory meanwhile.
+// Runs save. A save that replaced the file but could not flush its folder
+// (FolderNotFlushed) is a save: its warning is shown in a box with an OK.
+// Any other FileError reaches the caller.
+void saveAndWarn(Ui& ui, const std::function<void()>& save);
+// Runs save through saveAndWarn until it succeeds (true) or, after it
+// failed with another FileError, the operator chooses to leave without
+// saving (false). The operator's work stays in memory meanwhile.
 bool saveOrLeave(Ui& ui, const std::function<void()>& save);

@@ -1,6 +1,7 @@
 #include "toolkit/file_notices.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,6 @@ constexpr int kBoxLeft = (kScreenCols - kTextWidth - 4) / 2 + 1;
 constexpr int kBoxRight = kBoxLeft + kTextWidth + 3;
 // Rows 24 and 25 hold nothing but backdrop and shadows.
 constexpr int kLowestRow = kScreenRows - 2;
-
-enum NoticeItem { LeaveUntouched = 1, EditAnyway };
 
 // The paragraphs broken into lines of at most kTextWidth characters at
 // blanks, an empty line between paragraphs; a word longer than a line is
@@ -57,24 +56,42 @@ std::string checkText(const LoadNotice& notice) {
          (notice.lines == 1 ? "it." : "them.");
 }
 
+// The paragraphs in a box centred across the screen, high enough for a
+// menu of menuItems items below it; returns the row the menu stands on.
+int drawNoticeBox(Ui& ui, std::initializer_list<std::string> paragraphs, int menuItems) {
+  const std::vector<std::string> lines = wrapped(paragraphs);
+  const int boxHeight = static_cast<int>(lines.size()) + 2;
+  const int top = 1 + (kLowestRow - boxHeight - (menuItems + 2)) / 2;
+  drawBox(ui.screen, {top, kBoxLeft, top + boxHeight - 1, kBoxRight});
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    writeAt(ui.screen, top + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i], attr::Text);
+  return top + boxHeight;
+}
+
+// The items (all of one width) as a menu centred below the box, on its own
+// shadow; the chosen item, or kMenuEsc.
+int runNoticeMenu(Ui& ui, int row, std::span<const std::string> items) {
+  const int width = static_cast<int>(items[0].size()) + 2;
+  const int col = 1 + (kScreenCols - width) / 2;
+  drawBlankBox(ui.screen, {row, col, row + static_cast<int>(items.size()) + 1, col + width - 1});
+  for (;;) {
+    const int choice = runMenu(ui, items, row, col, MenuColours{});
+    if (choice > 0 || choice == kMenuEsc) return choice;
+  }
+}
+
 }  // namespace
 
 bool askEditAnyway(Ui& ui, const LoadNotice& notice) {
-  const std::vector<std::string> lines = wrapped({noticeText(notice), saveText(notice), checkText(notice)});
-  const int boxHeight = static_cast<int>(lines.size()) + 2;
-  constexpr int kMenuHeight = 4;
-  const int top = 1 + (kLowestRow - boxHeight - kMenuHeight) / 2;
-  const int bottom = top + boxHeight - 1;
-  drawBox(ui.screen, {top, kBoxLeft, bottom, kBoxRight});
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    writeAt(ui.screen, top + 1 + static_cast<int>(i), kBoxLeft + 2, lines[i], attr::Text);
-
+  const int menuRow = drawNoticeBox(ui, {noticeText(notice), saveText(notice), checkText(notice)}, 2);
   const std::string items[] = {" Leave it untouched ", " Edit it anyway     "};
-  constexpr int kMenuCol = 30;
-  drawBlankBox(ui.screen, {bottom + 1, kMenuCol, bottom + kMenuHeight, kMenuCol + 21});
-  for (;;) {
-    const int choice = runMenu(ui, items, bottom + 1, kMenuCol, MenuColours{});
-    if (choice == kMenuEsc || choice == LeaveUntouched) return false;
-    if (choice == EditAnyway) return true;
+  enum Choice { kLeaveUntouched = 1, kEditAnyway };
+  return runNoticeMenu(ui, menuRow, items) == kEditAnyway;
+}
+
+void showSaveWarning(Ui& ui, std::string_view warning) {
+  const int menuRow = drawNoticeBox(ui, {std::string(warning)}, 1);
+  const std::string items[] = {" OK "};
+  while (runNoticeMenu(ui, menuRow, items) == kMenuEsc) {
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the editors say of the file they open beyond its content: the lines
-// the reader would not keep, before anything is edited.
+// What the editors say of the file they open and save beyond its content:
+// the lines the reader would not keep, before anything is edited; a save
+// whose folder could not be flushed.
 
 #include <cstddef>
 #include <string_view>
@@ -19,3 +20,7 @@ struct LoadNotice {
 // chooses " Edit it anyway ", false for " Leave it untouched " (where the
 // bar starts) and for Esc.
 bool askEditAnyway(Ui& ui, const LoadNotice& notice);
+
+// The warning of a save that replaced the file but could not flush its
+// folder, in a box with " OK ", which alone closes it.
+void showSaveWarning(Ui& ui, std::string_view warning);

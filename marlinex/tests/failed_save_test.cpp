@@ -1,11 +1,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <set>
 
 #include "marlinex/tests/marlinex_test_support.h"
+#include "testing/save_call_faults.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -200,6 +202,63 @@ TEST_F(FailedSave, TheNodeNumberLeftWithoutSavingGoesBackToTheSetupScreen) {
     EXPECT_FALSE(start());
     EXPECT_EQ(get("node.cue"), "363/35     \r\n");
   });
+}
+
+// A save that replaced its file but could not flush the folder is a save:
+// every save of marlinex, and every cue file its start-up creates, says so
+// in one box with an OK and goes on as after the save.
+class FolderNotFlushed : public MarlinexTest {
+ protected:
+  void SetUp() override {
+    MarlinexTest::SetUp();
+    saveCallFaults().folderFlushError = EIO;
+  }
+  void TearDown() override {
+    saveCallFaults() = SaveCallFaults{};
+    MarlinexTest::TearDown();
+  }
+  // The warning's box is up, naming the file.
+  void expectWarning(const std::string& name) {
+    check([&, name] {
+      EXPECT_EQ(text(10, 11, 60), padded(name + " saved; folder not flushed (Input/output error): a", 60));
+      EXPECT_EQ(picture(14, 38, 14, 43)[0], "| OK |");
+    });
+    feed({Enter});
+  }
+};
+
+TEST_F(FolderNotFlushed, EverySaveSaysItInABoxWithAnOk) {
+  prepare({"zetra.ctl"});
+  feed(keys({kOpenFirstFile, kSaveControlFile}));
+  expectWarning("zetra.ctl");
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(get("zetra.ctl"),
+              crlfLines({padded("NODE 363/34", 25), blanks(50), blanks(50), blanks(50), blanks(50), blanks(50)}));
+  });
+  feed(keys({{Down, Enter}, {Enter}, typed("abc.ctl"), {Enter}, {Down, Enter}, {Enter}}));  // add, save the catalogue
+  expectWarning("zetra.cue");
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(program.catalogue.count(), 2);
+  });
+  feed(keys({{Down, Down, Down, Enter}, {Down, Enter}, typed("35"), {Enter}, {Up, Enter}}));  // the node number
+  expectWarning("node.cue");
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(program.ownNode, "363/35     ");  // read back all the same
+  });
+  EXPECT_FALSE(start());
+}
+
+TEST_F(FolderNotFlushed, TheFirstRunSaysItOfEachCueFileItCreates) {
+  expectWarning("zetra.cue");
+  expectWarning("node.cue");
+  feed({Enter, '3', '6', '3', Enter, Down, Enter, '3', '4', Enter, Up, Enter});  // net 363, node 34, Save
+  expectWarning("node.cue");
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // What the area file holds on disk after a session, byte for byte.
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "tagsmith/tests/tagsmith_test_support.h"
+#include "testing/save_call_faults.h"
 
 namespace {
 
@@ -130,6 +132,32 @@ TEST_F(AreaFileSaving, AFailedSaveKeepsTheWorkUntilItIsSavedOrLeft) {
   EXPECT_FALSE(start());
   EXPECT_TRUE(std::filesystem::is_directory("areas.bbs"));
   EXPECT_EQ(folderEntries(), (std::vector<std::string>{"areas.bbs", "areas.cue"}));  // no temporary file left
+}
+
+// Every save of tagsmith, and the catalogue its first start creates, says
+// in one box with an OK that the folder could not be flushed.
+TEST_F(AreaFileSaving, AFolderNotFlushedIsASaveWithAWarning) {
+  saveCallFaults().folderFlushError = EIO;
+  const auto expectWarning = [&](const std::string& name) {
+    check([&, name] {
+      EXPECT_EQ(text(10, 11, 60),
+                name + " saved; folder not flushed (Input/output error): a " + std::string(60 - name.size() - 51, ' '));
+      EXPECT_EQ(picture(14, 38, 14, 43)[0], "| OK |");
+    });
+    feed({Enter});
+  };
+  expectWarning("areas.cue");
+  feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("1 WIZARD"), kDone, kSaveFile}));
+  expectWarning("areas.bbs");
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  feed(keys({{Down, Enter}, {Enter}, typed("b.bbs"), {Enter}, {Down, Enter}, {Enter}}));  // add, save the catalogue
+  expectWarning("areas.cue");
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  const bool quit = start();
+  saveCallFaults() = SaveCallFaults{};
+  EXPECT_FALSE(quit);
+  EXPECT_EQ(get("areas.bbs"), kHeader + "1 WIZARD\r\n");
+  EXPECT_EQ(get("areas.cue"), " 2 \r\nareas.bbs   \r\nb.bbs       \r\n");
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
 #include "toolkit/file_notices.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "console/keys.h"
+#include "files/files.h"
+#include "testing/save_call_faults.h"
 #include "testing/temp_folder.h"
 #include "testing/ui_test_support.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 
@@ -84,6 +93,32 @@ TEST_F(OpenNotice, SaysItOfOneLineAndNamesTheBackupAsOnDisk) {
                                                          "                                                            ",
                                                          "tagsmith --check areas.bbs lists it.                        ",
                                                      }));
+}
+
+using SaveWarning = TempFolderTest;
+
+// The file is replaced, its folder not flushed: one box says so, and only
+// OK closes it.
+TEST_F(SaveWarning, AFolderNotFlushedIsASaveWithAWarningAndAnOk) {
+  saveCallFaults().folderFlushError = EIO;
+  HeadlessUi h({Esc, Enter});
+  fillBackground(h.ui.screen);
+  const bool saved = saveOrLeave(h.ui, [] { writeTextFile("zetra.ctl", {"NODE 2/2"}); });
+  saveCallFaults() = SaveCallFaults{};
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(h.console.keysLeft(), 0u);
+  EXPECT_EQ(get("zetra.ctl"), "NODE 2/2\r\n");
+  EXPECT_EQ(picture(h.console.shown, 8, 7, 15, 75),
+            (std::vector<std::string>{
+                "#####################################################################",
+                "##+--------------------------------------------------------------+###",
+                "##| zetra.ctl saved; folder not flushed (Input/output error): a  |###",
+                "##| power loss may undo it                                       |###",
+                "##+--------------------------------------------------------------+###",
+                "###############################+----+################################",
+                "###############################| OK |################################",
+                "###############################+----+################################",
+            }));
 }
 
 }  // namespace
