@@ -41,6 +41,7 @@ void startUp(Marlinex& program) {
 void editControlFile(Marlinex& program) {
   const std::string name =
       catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+  const FileIdentity identity = fileIdentity(name);  // before the reading, so a change during it counts
   ControlFileReport report;
   ControlFileModel model;
   try {
@@ -54,6 +55,7 @@ void editControlFile(Marlinex& program) {
     return;
   program.controlFile = model;
   program.openFileName = name;
+  program.openFileIdentity = identity;
   keywordOverview(program);
 }
 

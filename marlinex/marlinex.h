@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "files/files.h"
 #include "marlinex/control_file.h"
 #include "toolkit/catalogue.h"
 #include "toolkit/editor_main.h"
@@ -21,7 +22,8 @@ struct Marlinex {
   std::string ownNode = std::string(kOwnNodeWidth, ' ');  // net/node, blank when not set
   std::array<std::string, 3> addressParts{std::string(kAddressPartWidth, ' '), std::string(kAddressPartWidth, ' '),
                                           std::string(kAddressPartWidth, ' ')};
-  std::string openFileName;  // the control file picked for editing
+  std::string openFileName;       // the control file picked for editing
+  FileIdentity openFileIdentity;  // what the name resolved to when the file was read
   ControlFileModel controlFile;
   // The addresses of the AKA lines as zone:net/node, in step with them.
   FixedTable<std::string, kMaxAkaLines> akaValues{std::string(kAkaValueWidth, ' ')};

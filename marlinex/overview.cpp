@@ -9,6 +9,7 @@
 #include "marlinex/path_editor.h"
 #include "marlinex/pointnet_editor.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_notices.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ std::vector<std::string> overviewItems(const ControlFileModel& model) {
   return items;
 }
 
-// A failed save the operator leaves drops the edits, as the main menu
-// follows either way.
+// A failed save the operator leaves drops the edits, and so does leaving a
+// file that changed on disk, as the main menu follows either way.
 void saveAndLeave(Marlinex& program) {
-  saveOrLeave(program.ui, [&] { saveControlFile(program.controlFile, program.openFileName); });
+  saveOpenedFile(program.ui, program.openFileName, program.openFileIdentity,
+                 [&] { saveControlFile(program.controlFile, program.openFileName); });
 }
 
 // Where the editors start each time the overview is shown: the address

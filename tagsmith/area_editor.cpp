@@ -110,7 +110,10 @@ void runFileMenu(Tagsmith& program) {
     drawFileMenu(program);
     switch (chooseFromMenu(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "}, 4, 9)) {
       case EditAreas: runListScreen(program); break;
-      case SaveFile: saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); }); return;
+      case SaveFile:
+        saveOpenedFile(program.ui, program.openFileName, program.openFileIdentity,
+                       [&program] { saveAreaFile(program.openFileName, program.areas); });
+        return;
       case Abort:
         if (confirmAbort(program.ui)) return;
         break;
@@ -122,6 +125,7 @@ void runFileMenu(Tagsmith& program) {
 
 void editAreaFile(Tagsmith& program, int entry) {
   program.openFileName = catalogueFileName(program.catalogue, entry);
+  program.openFileIdentity = fileIdentity(program.openFileName);  // before the reading, so a change during it counts
   AreaFileReport report;
   try {
     program.areas = loadAreaFile(program.openFileName, report);

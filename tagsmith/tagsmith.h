@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/files.h"
 #include "tagsmith/area_file.h"
 #include "toolkit/catalogue.h"
 
@@ -15,6 +16,7 @@ struct Tagsmith {
   // The one area file open for editing, between opening it and saving or
   // abandoning it.
   std::string openFileName;
+  FileIdentity openFileIdentity;  // what the name resolved to when the file was read
   AreaList areas;
   int page = 0;  // the page of the area list in view, from 0
 };

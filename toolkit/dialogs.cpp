@@ -106,6 +106,13 @@ bool askTryAgain(Ui& ui, std::string_view message) {
   return chooseFromMenu(ui, {" Try again            ", " Leave without saving "}, kErrorBoxTop + 3, 29) == kTryAgain;
 }
 
+bool askOverwriteChanged(Ui& ui, std::string_view fileName) {
+  drawErrorMessage(ui, std::string(fileName) + " changed on disk since it was opened");
+  drawBlankBox(ui.screen, {kErrorBoxTop + 3, 29, kErrorBoxTop + 6, 52});
+  enum Choice { kOverwrite = 1, kLeaveWithoutSaving };
+  return chooseFromMenu(ui, {" Overwrite it         ", " Leave without saving "}, kErrorBoxTop + 3, 29) == kOverwrite;
+}
+
 void saveAndWarn(Ui& ui, const std::function<void()>& save) {
   try {
     save();

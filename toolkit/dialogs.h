@@ -41,6 +41,10 @@ void showErrorBox(Ui& ui, std::string_view message);
 // The same box with the choices " Try again " and " Leave without saving ";
 // true for Try again.
 bool askTryAgain(Ui& ui, std::string_view message);
+// The same box saying the file changed on disk since it was opened, with
+// the choices " Overwrite it " and " Leave without saving "; true for
+// Overwrite it.
+bool askOverwriteChanged(Ui& ui, std::string_view fileName);
 // Runs save. A save that replaced the file but could not flush its folder
 // (FolderNotFlushed) is a save: its warning is shown in a box with an OK.
 // Any other FileError reaches the caller.

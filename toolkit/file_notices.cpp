@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 
@@ -94,4 +95,11 @@ void showSaveWarning(Ui& ui, std::string_view warning) {
   const std::string items[] = {" OK "};
   while (runNoticeMenu(ui, menuRow, items) == kMenuEsc) {
   }
+}
+
+bool saveOpenedFile(Ui& ui, std::string_view name, FileIdentity& identity, const std::function<void()>& save) {
+  if (fileIdentity(name) != identity && !askOverwriteChanged(ui, name)) return false;
+  if (!saveOrLeave(ui, save)) return false;
+  identity = fileIdentity(name);
+  return true;
 }

@@ -149,6 +149,33 @@ TEST_F(FailedSave, ABackupThatCannotBeMadeIsASaveThatFailed) {
   EXPECT_EQ(get("zetra.ctl.bak"), before);
 }
 
+// Another program's change between opening and saving is overwritten only
+// when the operator says so, and then kept as NAME.bak.
+TEST_F(FailedSave, AFileChangedOnDiskIsOverwrittenOnlyWhenAsked) {
+  prepare({"zetra.ctl"});
+  put("zetra.ctl", crlfLines({padded("NODE 363/34", 25)}));
+  const std::string changed = crlfLines({padded("NODE 363/34", 25), "KILLSENT"});
+  const std::vector<int> defineDupPath = keys({overviewItem(5), {Up, Enter}});
+  feed(keys({kOpenFirstFile, defineDupPath}));
+  check([&] { put("zetra.ctl", changed); });
+  feed(kSaveControlFile);
+  check([&] { EXPECT_EQ(text(11, 18, 45), "zetra.ctl changed on disk since it was opened"); });
+  feed({Enter});  // Overwrite it
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(get("zetra.ctl"), crlfLines({padded("NODE 363/34", 25), "DUPPATH" + blanks(43), blanks(50), blanks(50),
+                                           blanks(50), blanks(50)}));
+    EXPECT_EQ(get("zetra.ctl.bak"), changed);
+    put("zetra.ctl", changed);
+  });
+  feed(keys({kOpenFirstFile, kEditAnyway}));  // KILLSENT is an unknown line
+  check([&] { put("zetra.ctl", changed + "SECURE\r\n"); });
+  feed(keys({defineDupPath, kSaveControlFile, kLeave}));
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.ctl"), changed + "SECURE\r\n");
+}
+
 TEST_F(FailedSave, TheCatalogueLeftWithoutSavingDropsTheAddedName) {
   inChildProcess(true, [&] {
     prepare({"zetra.ctl"});

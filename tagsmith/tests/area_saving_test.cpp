@@ -101,15 +101,18 @@ TEST_F(AreaFileSaving, AFailedSaveKeepsTheWorkUntilItIsSavedOrLeft) {
   feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("1 WIZARD"), kDone}));
   check([&] { std::filesystem::create_directory("areas.bbs"); });  // the save cannot replace it
   feed(kSaveFile);
+  check([&] { EXPECT_EQ(text(11, 18, 45), "areas.bbs changed on disk since it was opened"); });
+  feed({Enter});  // Overwrite it
   check([&] {
-    EXPECT_EQ(picture(10, 18, 16, 62), (std::vector<std::string>{
-                                           "##+----------------------------------------+#",
-                                           "##| cannot write areas.bbs: Is a directory |#",
-                                           "##+----------------------------------------+#",
-                                           "###########+----------------------+##########",
-                                           "###########| Try again            |##########",
-                                           "###########| Leave without saving |##########",
-                                           "###########+----------------------+##########",
+    // Drawn over the question before it, which stands out at its sides.
+    EXPECT_EQ(picture(10, 20, 16, 61), (std::vector<std::string>{
+                                           "+----------------------------------------+",
+                                           "| cannot write areas.bbs: Is a directory |",
+                                           "+----------------------------------------+",
+                                           "#########+----------------------+#########",
+                                           "#########| Try again            |#########",
+                                           "#########| Leave without saving |#########",
+                                           "#########+----------------------+#########",
                                        }));
     EXPECT_EQ(program.areas.count(), 1);
     std::filesystem::remove("areas.bbs");
@@ -124,14 +127,36 @@ TEST_F(AreaFileSaving, AFailedSaveKeepsTheWorkUntilItIsSavedOrLeft) {
     std::filesystem::remove("areas.bbs");
     std::filesystem::create_directory("areas.bbs");
   });
-  feed(keys({kSaveFile, {Down, Enter}}));
+  feed(keys({kSaveFile, {Enter}, {Down, Enter}}));  // Overwrite it, then Leave without saving
   check([&] {
-    EXPECT_TRUE(showsMainMenu());  // left without saving
+    EXPECT_TRUE(showsMainMenu());
     EXPECT_EQ(program.areas.count(), 0);
   });
   EXPECT_FALSE(start());
   EXPECT_TRUE(std::filesystem::is_directory("areas.bbs"));
   EXPECT_EQ(folderEntries(), (std::vector<std::string>{"areas.bbs", "areas.cue"}));  // no temporary file left
+}
+
+// A line another program added while the file was open: Leave keeps it
+// and drops the edits, Overwrite replaces it and keeps it as NAME.bak.
+TEST_F(AreaFileSaving, AFileChangedOnDiskIsOverwrittenOnlyWhenAsked) {
+  prepare({"areas.bbs"});
+  const std::string changed = kHeader + "1 WIZARD\r\n2 ADDED_MEANWHILE\r\n";
+  for (const bool overwrite : {false, true}) {
+    check([] { put("areas.bbs", kHeader + "1 WIZARD\r\n"); });
+    feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("3 MINE"), kDone}));
+    check([&] { put("areas.bbs", changed); });
+    feed(kSaveFile);
+    check([&] { EXPECT_EQ(text(11, 18, 45), "areas.bbs changed on disk since it was opened"); });
+    feed(overwrite ? std::vector<int>{Enter} : std::vector<int>{Down, Enter});
+    check([&, overwrite] {
+      EXPECT_TRUE(showsMainMenu());
+      EXPECT_EQ(get("areas.bbs"), overwrite ? kHeader + "1 WIZARD\r\n3 MINE\r\n" : changed) << overwrite;
+      EXPECT_EQ(std::filesystem::exists("areas.bbs.bak"), overwrite);
+    });
+  }
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("areas.bbs.bak"), changed);
 }
 
 // Every save of tagsmith, and the catalogue its first start creates, says

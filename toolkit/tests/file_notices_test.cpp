@@ -95,6 +95,85 @@ TEST_F(OpenNotice, SaysItOfOneLineAndNamesTheBackupAsOnDisk) {
                                                      }));
 }
 
+// Another program's change between opening and saving: what it can be,
+// made to the file zetra.ctl held when it was opened.
+struct Change {
+  const char* what;
+  void (*make)();
+};
+
+void putFile(const char* name, const char* bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+
+const Change kChanges[] = {
+    {"a line added", [] { putFile("zetra.ctl", "NODE 1/1\r\nKILLSENT\r\n"); }},
+    {"the same size, another time",
+     [] {
+       const timespec times[2] = {{1, 0}, {1, 0}};
+       ::utimensat(AT_FDCWD, "zetra.ctl", times, 0);
+     }},
+    {"another file renamed over it",
+     [] {
+       putFile("other.ctl", "NODE 1/1\r\n");
+       std::filesystem::rename("other.ctl", "zetra.ctl");
+     }},
+    {"removed", [] { std::filesystem::remove("zetra.ctl"); }},
+};
+
+class SaveOpenedFile : public TempFolderTest {
+ protected:
+  static void save() { writeTextFile("zetra.ctl", {"NODE 2/2"}, Backup::KeepOld); }
+};
+
+TEST_F(SaveOpenedFile, AFileUnchangedOnDiskIsSavedWithoutAQuestionAndItsIdentityFollows) {
+  put("zetra.ctl", "NODE 1/1\r\n");
+  FileIdentity identity = fileIdentity("zetra.ctl");
+  HeadlessUi h;
+  EXPECT_TRUE(saveOpenedFile(h.ui, "zetra.ctl", identity, save));
+  EXPECT_EQ(get("zetra.ctl"), "NODE 2/2\r\n");
+  EXPECT_EQ(identity, fileIdentity("zetra.ctl"));  // the next save asks nothing either
+  EXPECT_TRUE(saveOpenedFile(h.ui, "zetra.ctl", identity, [] { writeTextFile("zetra.ctl", {"NODE 3/3"}); }));
+  EXPECT_EQ(get("zetra.ctl"), "NODE 3/3\r\n");
+}
+
+TEST_F(SaveOpenedFile, AChangedFileIsOverwrittenOnlyWhenTheOperatorSaysSo) {
+  for (const Change& change : kChanges) {
+    for (const bool overwrite : {true, false}) {
+      SCOPED_TRACE(std::string(change.what) + (overwrite ? ", overwritten" : ", left"));
+      put("zetra.ctl", "NODE 1/1\r\n");
+      std::filesystem::remove("zetra.ctl.bak");
+      FileIdentity identity = fileIdentity("zetra.ctl");
+      change.make();
+      const bool there = std::filesystem::exists("zetra.ctl");
+      const std::string onDisk = there ? get("zetra.ctl") : "";
+      HeadlessUi h(overwrite ? std::vector<int>{Enter} : std::vector<int>{Esc, Down, Enter});
+      EXPECT_EQ(saveOpenedFile(h.ui, "zetra.ctl", identity, save), overwrite);
+      EXPECT_EQ(h.console.keysLeft(), 0u);
+      EXPECT_EQ(text(h.console.shown, 11, 18, 45), "zetra.ctl changed on disk since it was opened");
+      if (overwrite) {
+        EXPECT_EQ(get("zetra.ctl"), "NODE 2/2\r\n");
+        EXPECT_EQ(std::filesystem::exists("zetra.ctl.bak"), there);  // what was on disk now
+        if (there) {
+          EXPECT_EQ(get("zetra.ctl.bak"), onDisk);
+        }
+        EXPECT_EQ(identity, fileIdentity("zetra.ctl"));
+      } else {
+        EXPECT_EQ(std::filesystem::exists("zetra.ctl"), there);
+        if (there) {
+          EXPECT_EQ(get("zetra.ctl"), onDisk);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SaveOpenedFile, AFileThatAppearedSinceOpeningCountsAsChanged) {
+  FileIdentity identity = fileIdentity("zetra.ctl");  // nothing there
+  put("zetra.ctl", "NODE 1/1\r\n");
+  HeadlessUi h({Down, Enter});
+  EXPECT_FALSE(saveOpenedFile(h.ui, "zetra.ctl", identity, save));
+  EXPECT_EQ(get("zetra.ctl"), "NODE 1/1\r\n");
+}
+
 using SaveWarning = TempFolderTest;
 
 // The file is replaced, its folder not flushed: one box says so, and only
