@@ -39,8 +39,9 @@ void startUp(Marlinex& program) {
 // be read is reported, and one the reader would not keep whole is named
 // first, and either leaves everything as it was.
 void editControlFile(Marlinex& program) {
-  const std::string name =
-      catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+  const std::optional<std::string> picked = pickCatalogueFile(program.ui, program.catalogue, kControlFileCatalogue);
+  if (!picked) return;
+  const std::string& name = *picked;
   const FileIdentity identity = fileIdentity(name);  // before the reading, so a change during it counts
   ControlFileReport report;
   ControlFileModel model;

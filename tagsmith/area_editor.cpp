@@ -123,8 +123,8 @@ void runFileMenu(Tagsmith& program) {
 
 }  // namespace
 
-void editAreaFile(Tagsmith& program, int entry) {
-  program.openFileName = catalogueFileName(program.catalogue, entry);
+void editAreaFile(Tagsmith& program, const std::string& name) {
+  program.openFileName = name;
   program.openFileIdentity = fileIdentity(program.openFileName);  // before the reading, so a change during it counts
   AreaFileReport report;
   try {

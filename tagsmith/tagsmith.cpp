@@ -28,7 +28,9 @@ void runTagsmith(Tagsmith& program) {
   for (;;) {
     switch (runMainMenu(program.ui, kMainMenu)) {
       case EditFile:
-        editAreaFile(program, pickCatalogueEntry(program.ui, program.catalogue, kAreaFileCatalogue));
+        if (const std::optional<std::string> name =
+                pickCatalogueFile(program.ui, program.catalogue, kAreaFileCatalogue))
+          editAreaFile(program, *name);
         break;
       case AddFile: addCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue); break;
       case DeleteFile: deleteCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue); break;

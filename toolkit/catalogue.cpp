@@ -62,6 +62,15 @@ bool savesChanges(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& s
   return saveOrLeave(ui, [&] { writeCatalogue(catalogue, settings); });
 }
 
+// Why an entry's file may not be opened, if it may not: every file of the
+// suite lies in this folder, and a cue file is never a file to edit.
+std::optional<std::string> refusalOf(const std::string& name) {
+  if (trimBlanks(name).empty()) return "an empty name is not a file name of this folder";
+  if (!isNameInThisFolder(name)) return name + " is not a file name of this folder";
+  if (isSuiteCueFile(name)) return name + " is a cue file of the suite, not a file to edit";
+  return std::nullopt;
+}
+
 NoYesGeometry deleteQuestionGeometry(int count) {
   return {.questionBox = {count + 8, 28, count + 10, 49},
           .questionCol = 30,
@@ -130,10 +139,15 @@ void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings&
   }
 }
 
-int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings) {
+std::optional<std::string> pickCatalogueFile(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings) {
   clearScreen(ui.screen);
   fillBackground(ui.screen);
-  return pickFromFileList(ui, catalogue, settings.title, 6);
+  const std::string name = catalogueFileName(catalogue, pickFromFileList(ui, catalogue, settings.title, 6));
+  if (const std::optional<std::string> refusal = refusalOf(name)) {
+    showErrorBox(ui, *refusal);
+    return std::nullopt;
+  }
+  return name;
 }
 
 std::string catalogueFileName(const Catalogue& catalogue, int entry) {

@@ -3,6 +3,7 @@
 // delete and pick screens built on it. Both editors use it with their own
 // settings.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,10 @@ void writeCatalogue(const Catalogue& catalogue, const CatalogueSettings& setting
 void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings);
 // The delete screen, likewise.
 void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings);
-// The pick screen: the number of the entry to edit.
-int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings);
+// The pick screen: the file name of the entry to edit. A name that is not a
+// file name of this folder (a hand-edited cue file's "../x" or "/etc/x")
+// or is one of the suite's cue files is refused with the error box, and
+// nothing is read or written: no name then.
+std::optional<std::string> pickCatalogueFile(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings);
 // An entry's name as a file name: without its trailing blanks.
 std::string catalogueFileName(const Catalogue& catalogue, int entry);
