@@ -88,51 +88,86 @@ int openForReading(const std::string& shownName, const std::string& path, std::u
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Splits bytes into lines across reads: a CR at the end of one read and an
-// LF at the start of the next are one line end. After a Ctrl-Z it only
-// looks for text other than line ends; more Ctrl-Z bytes there are the
-// padding DOS programs wrote up to a record's end, not text.
+// The first c in [from, end), or end.
+const char* find(const char* from, const char* end, char c) {
+  const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+// Splits blocks of bytes into lines: line ends are found with memchr, a
+// line that lies whole in one block is handed over where it lies, and only
+// a line that runs on into the next block is carried, up to the cap. A CR
+// at the end of one block and an LF at the start of the next are one line
+// end. After a Ctrl-Z it only looks for text other than line ends; more
+// Ctrl-Z bytes there are the padding DOS programs wrote up to a record's
+// end, not text.
 class LineSplitter {
  public:
-  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) {}
+  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) { carried_.reserve(kLongestKeptLine); }
 
   // False once more bytes can change nothing.
-  bool feed(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-      const char c = bytes[at];
-      if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(bytes.substr(at));
-      if (std::exchange(afterCr_, false) && c == '\n') continue;
-      if (c == kCtrlZ) {
-        end_.ctrlZLine = end_.lines + 1;
-        if (open_ && !emit()) return false;
-      } else if (isLineEnd(c)) {
-        afterCr_ = c == '\r';
-        if (!emit()) return false;
-      } else {
-        open_ = true;
-        if (line_.size() < kLongestKeptLine)
-          line_ += c;
-        else
-          cut_ = true;
+  bool feed(std::string_view block) {
+    if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(block);
+    const char* at = block.data();
+    const char* const end = at + block.size();
+    if (std::exchange(afterCr_, false) && at != end && *at == '\n') ++at;
+    // Each is looked for again only once the line start has passed it.
+    const char* cr = find(at, end, '\r');
+    const char* lf = find(at, end, '\n');
+    const char* const ctrlZ = find(at, end, kCtrlZ);
+    while (at != end) {
+      if (cr < at) cr = find(at, end, '\r');
+      if (lf < at) lf = find(at, end, '\n');
+      const char* const lineEnd = std::min(cr, lf);
+      if (ctrlZ < lineEnd) return endAtCtrlZ(at, ctrlZ, end);
+      if (lineEnd == end) {
+        carry(at, end);
+        return true;
       }
+      if (!emit(at, lineEnd)) return false;
+      at = lineEnd + 1;
+      if (*lineEnd == '\r' && at == end) afterCr_ = true;
+      if (*lineEnd == '\r' && at != end && *at == '\n') ++at;
     }
     return true;
   }
 
   // The last line, when it has no line end, and how the file ended.
   TextFileEnd finish() {
-    if (open_) emit();
+    if (begun_) emit(carried_.data(), carried_.data());
     return end_;
   }
 
  private:
-  bool emit() {
-    ++end_.lines;
-    const bool more = taker_.take(TextLine{line_, end_.lines, cut_});
-    line_.clear();
-    open_ = false;
+  // Keeps what a block holds of a line that runs on into the next.
+  void carry(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    const std::size_t room = kLongestKeptLine - carried_.size();
+    carried_.append(from, std::min(size, room));
+    cut_ = cut_ || size > room;
+    begun_ = begun_ || size > 0;
+  }
+
+  // Hands over the line whose bytes in this block are [from, to).
+  bool emit(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    TextLine line{std::string_view(from, std::min(size, kLongestKeptLine)), ++end_.lines, size > kLongestKeptLine};
+    if (begun_) {
+      carry(from, to);
+      line.text = carried_;
+      line.cut = cut_;
+    }
+    const bool more = taker_.take(line);
+    carried_.clear();
+    begun_ = false;
     cut_ = false;
     return more;
+  }
+
+  bool endAtCtrlZ(const char* from, const char* ctrlZ, const char* end) {
+    end_.ctrlZLine = end_.lines + 1;
+    if ((begun_ || from != ctrlZ) && !emit(from, ctrlZ)) return false;
+    return noteTextAfterCtrlZ(std::string_view(ctrlZ + 1, static_cast<std::size_t>(end - ctrlZ - 1)));
   }
 
   bool noteTextAfterCtrlZ(std::string_view bytes) {
@@ -142,13 +177,15 @@ class LineSplitter {
 
   TextLineTaker& taker_;
   TextFileEnd end_;
-  std::string line_;
-  bool open_ = false;
-  bool cut_ = false;
+  std::string carried_;  // the kept part of a line begun in an earlier block
+  bool begun_ = false;   // a line was begun in an earlier block
+  bool cut_ = false;     // and it was longer than the cap
   bool afterCr_ = false;
 };
 
-bool writeAll(int fd, std::string_view content) {
+// Writes all of content to the file, going on after an interrupted or
+// partial write; false, with errno set, at the first failure.
+bool writeAllOrFail(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t put = ::write(fd, content.data(), content.size());
     if (put < 0 && errno == EINTR) continue;
@@ -186,13 +223,77 @@ mode_t currentUmask() {
   return mask;
 }
 
-// An existing file is replaced only if it is a regular file the user may
-// write, asked of the file itself, as DOS refused a read-only file.
+// An existing file is replaced only if the user may write it, asked of the
+// file itself, as DOS refused a read-only file. A file without a write bit
+// for anyone was made read-only on purpose: root, whom the bits do not
+// stop, is refused it too.
 void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
-  refuseUnlessRegular("write", shownName, info);
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw FileError("write", shownName, EACCES);
   const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (probe < 0) throw FileError("write", shownName, errno);
   ::close(probe);
+}
+
+// Whether the regular file at path holds exactly content. Whatever keeps it
+// from being read counts as a difference: the save goes on and meets the
+// real error, if there is one.
+bool holdsExactly(const std::string& path, const struct stat& info, std::string_view content) {
+  if (static_cast<std::uint64_t>(info.st_size) != content.size()) return false;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 && content.empty();
+    const auto size = static_cast<std::size_t>(got);
+    if (size > content.size() || std::memcmp(buffer, content.data(), size) != 0) return false;
+    content.remove_prefix(size);
+  }
+}
+
+// NAME.bak beside the file at path, or the entry that differs from it only
+// in case, so that there is never a second backup beside the first.
+std::string backupNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size()) + ".bak";
+  if (entryExists(folder + name)) return folder + name;
+  const std::string found = findCaseBlind(folder, name);
+  return folder + (found.empty() ? name : found);
+}
+
+// Makes copy a flushed copy of the file at source with its mode and, for
+// root, its owner; 0, or the error number.
+int copyInto(TemporaryFile& copy, const std::string& source, const struct stat& old) {
+  if (!copy.create()) return errno;
+  if (::geteuid() == 0 && ::fchown(copy.fd(), old.st_uid, old.st_gid) != 0) return errno;
+  if (::fchmod(copy.fd(), old.st_mode & 07777) != 0) return errno;
+  FileDescriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (from.get() < 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(from.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    if (!writeAllOrFail(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) return errno;
+  }
+  if (save_calls::fsync(copy.fd()) != 0) return errno;
+  return copy.close();
+}
+
+// Keeps the file at target, as it is, as NAME.bak beside it: a hard link
+// costs nothing and keeps mode and owner; a copy serves where there are no
+// hard links. Throws FileError naming NAME.bak when neither can be made.
+void keepBackup(const std::string& target, const std::string& folder, const struct stat& old) {
+  const std::string backup = backupNameOf(target);
+  struct stat there;
+  if (::lstat(backup.c_str(), &there) == 0 && there.st_dev == old.st_dev && there.st_ino == old.st_ino) return;
+  TemporaryFile kept(folder);
+  int error = kept.linkTo(target) ? 0 : copyInto(kept, target, old);
+  if (error == 0) error = kept.renameOver(backup);
+  if (error != 0) throw FileError("write", backup, error);
 }
 
 // Makes the rename itself last. A folder that cannot be opened for reading
@@ -243,7 +344,7 @@ std::string resolveFileName(std::string_view name) {
 
 int fileExists(std::string_view name) {
   std::string path = resolveFileName(name);
-  return !path.empty() && entryExists(path) ? 0 : -1;
+  return !path.empty() && entryExists(path) ? kEntryExists : kNoSuchEntry;
 }
 
 FileIdentity fileIdentity(std::string_view name) {
@@ -307,7 +408,7 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
   return block;
 }
 
-void writeFileSafely(std::string_view name, std::string_view content) {
+void writeFileSafely(std::string_view name, std::string_view content, Backup backup) {
   const std::string shownName = trimBlanks(name);
   const std::string resolved = resolveFileName(name);
   if (resolved.empty()) throw FileError("create", shownName, ENOENT);
@@ -316,7 +417,11 @@ void writeFileSafely(std::string_view name, std::string_view content) {
 
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing) refuseUnlessWritable(shownName, target, old);
+  if (replacing) {
+    refuseUnlessRegular("write", shownName, old);
+    if (holdsExactly(target, old, content)) return;
+    refuseUnlessWritable(shownName, target, old);
+  }
   const std::string action = replacing ? "write" : "create";
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
@@ -327,19 +432,22 @@ void writeFileSafely(std::string_view name, std::string_view content) {
   if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
   if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
-  if (!writeAll(temporary.fd(), content)) fail(errno);
+  if (!writeAllOrFail(temporary.fd(), content)) fail(errno);
   if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
+  // As late as it can be, so that a save that fails before leaves the last
+  // backup alone.
+  if (replacing && backup == Backup::KeepOld) keepBackup(target, folder, old);
   if (const int error = temporary.renameOver(target)) fail(error);
   // The file is replaced now: what fails from here on must not say otherwise.
   if (const int error = syncFolder(folder)) throw FolderNotFlushed(shownName, error);
 }
 
-void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {
+void writeTextFile(std::string_view name, const std::vector<std::string>& lines, Backup backup) {
   std::string content;
   for (const std::string& line : lines) {
     content += line;
     content += "\r\n";
   }
-  writeFileSafely(name, content);
+  writeFileSafely(name, content, backup);
 }

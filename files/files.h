@@ -45,8 +45,11 @@ class FolderNotFlushed : public FileError {
 // The path a name refers to by the rule above; "" for an empty name.
 std::string resolveFileName(std::string_view name);
 
-// 0 when a directory entry of that name exists (file or directory), -1 when
-// none does or the name is empty. Never fails.
+// What fileExists answers.
+constexpr int kEntryExists = 0;   // a directory entry of that name exists (file or directory)
+constexpr int kNoSuchEntry = -1;  // none does, or the name is empty
+
+// kEntryExists or kNoSuchEntry for the name. Never fails.
 int fileExists(std::string_view name);
 
 // What a name resolves to now, symbolic links followed: the device, inode,
@@ -138,24 +141,38 @@ std::vector<std::string> readFirstLines(std::string_view name, std::uint64_t siz
 // read. Throws FileError.
 std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size_t width);
 
+// Whether a save keeps the old file as NAME.bak first: control and area
+// files, yes; cue files, no.
+enum class Backup : std::uint8_t { None, KeepOld };
+
 // Replaces the file with the content, or creates it, without ever leaving a
 // half-written file:
+// - content equal to the file's bytes: nothing is written, no backup, no
+//   error;
 // - a symbolic link is followed, and the file it points to is replaced in
 //   that file's own folder; the link stays;
 // - an existing file the user may not write is refused ("Permission
-//   denied"), whatever the folder allows;
+//   denied"), whatever the folder allows, and so is a file without a write
+//   bit for anyone, for root too;
 // - the content goes to a temporary file beside it, created with mode 0600
 //   and given the old file's permission bits (and, for root, its owner and
 //   group) before any content; it is flushed, renamed over the old file, and
 //   the folder is flushed;
+// - Backup::KeepOld and an existing file: just before the rename the old
+//   file is kept as NAME.bak beside it (NAME as found on disk, and an
+//   existing NAME.bak of another case is the one replaced): a hard link to
+//   a temporary name renamed over NAME.bak, or, where hard links fail (a
+//   FAT file system), a flushed copy with the old mode and, for root, owner.
+//   No backup, no save: when it cannot be made, FileError names NAME.bak
+//   and the file is not replaced;
 // - every ending signal (files/ending_signals.h) the program does not
-//   ignore removes the temporary file while it exists, and then goes on to
-//   whatever handled it before; nothing is allocated while it exists, so
-//   running out of memory cannot leave it behind either.
+//   ignore removes the temporary files while they exist, and then goes on to
+//   whatever handled it before; nothing is allocated while one exists, so
+//   running out of memory cannot leave one behind either.
 // On any failure before the rename the old file is untouched, the
-// temporary file is removed and FileError is thrown; a failure to flush the
-// folder after it throws FolderNotFlushed.
-void writeFileSafely(std::string_view name, std::string_view content);
+// temporary files are removed and FileError is thrown; a failure to flush
+// the folder after it throws FolderNotFlushed.
+void writeFileSafely(std::string_view name, std::string_view content, Backup backup = Backup::None);
 
 // writeFileSafely of the lines, each ended by CR LF.
-void writeTextFile(std::string_view name, const std::vector<std::string>& lines);
+void writeTextFile(std::string_view name, const std::vector<std::string>& lines, Backup backup = Backup::None);

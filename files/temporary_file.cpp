@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "files/ending_signals.h"
+#include "files/save_calls.h"
 
 namespace {
 
@@ -152,6 +153,10 @@ bool TemporaryFile::create() {
     fd_ = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     return fd_ >= 0;
   });
+}
+
+bool TemporaryFile::linkTo(const std::string& existing) {
+  return make([&](const char* path) { return save_calls::link(existing.c_str(), path) == 0; });
 }
 
 int TemporaryFile::close() {

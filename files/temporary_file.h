@@ -22,6 +22,8 @@ class TemporaryFile {
   // Makes it, empty with mode 0600 and open for writing; false with errno
   // set when it cannot be made.
   bool create();
+  // Makes it a hard link to existing; false with errno set.
+  bool linkTo(const std::string& existing);
 
   // The descriptor of a file made by create().
   int fd() const { return fd_; }

@@ -1,5 +1,6 @@
 // The control-file model on any bytes: every field keeps its width, the
-// tables their limits, and what is saved reads back as the same model.
+// tables their limits, and what is saved reads back as the same model with
+// nothing lost.
 #include "marlinex/control_file.h"
 
 #include <cstdlib>
@@ -38,9 +39,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   putFile("fuzz.ctl", bytesOf(data, size));
-  const ControlFileModel read = loadControlFile("fuzz.ctl", kOwnNode);
-  if (!fixedFields(read)) std::abort();
+  ControlFileReport report;
+  const ControlFileModel read = loadControlFile("fuzz.ctl", kOwnNode, report);
+  if (!fixedFields(read) || report.akaLines.count() != read.akaCount() ||
+      report.packerLines.count() != read.packerCount())
+    std::abort();
   saveControlFile(read, "fuzz.ctl");
-  if (!(loadControlFile("fuzz.ctl", kOwnNode) == read)) std::abort();
+  if (!(loadControlFile("fuzz.ctl", kOwnNode, report) == read) || !report.losses.empty()) std::abort();
   return 0;
 }

@@ -31,9 +31,10 @@ void drawAddressBoxes(Marlinex& program, int parts) {
     writeAt(screen, 4 + part, 12, program.addressParts[static_cast<std::size_t>(part - 1)], attr::Text);
 }
 
-// Edits part 1, 2 or 3 on its row; a part is left only with something in it.
-void editAddressPart(Marlinex& program, std::string_view allowed, int part) {
-  editField(program.ui, {allowed, 4 + part, 12}, program.addressParts[static_cast<std::size_t>(part - 1)],
+// Edits the part of menu item 1, 2 or 3, addressParts[item - 1], on its row;
+// a part is left only with something in it.
+void editAddressPart(Marlinex& program, std::string_view allowed, int item) {
+  editField(program.ui, {allowed, 4 + item, 12}, program.addressParts[static_cast<std::size_t>(item - 1)],
             kMustBeFilled);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "files/fields.h"
@@ -119,6 +121,7 @@ constexpr KeywordRow kKeywords[] = {
      "QuickbbsPath", "QuickBBSPath",       kQuickbbsPathHelp},
 };
 // clang-format on
+static_assert(std::size(kKeywords) == kKeywordCount);
 
 constexpr std::string_view kEndPackers = "ENDPACKERS";
 
@@ -132,26 +135,109 @@ std::string fitted(std::string_view text, const KeywordRow& row) {
   return row.fit == Fit::AsRead ? std::string(text) : fixedWidth(text, row.width);
 }
 
-// Takes one line outside a packers block; true when it opens one.
-bool takeKeywordLine(ControlFileModel& model, std::string_view line) {
+std::size_t indexOf(Keyword keyword) { return static_cast<std::size_t>(keyword); }
+
+// A loss of a line the model keeps.
+struct KeptLoss {
+  ControlLoss kind;
+  std::size_t detail;
+};
+
+// What a kept line loses: the rest the reader did not read, or what is cut
+// off at the width it is kept to.
+std::optional<KeptLoss> lossOfKept(std::string_view line, const TextLine& read, std::size_t width, Fit fit) {
+  if (read.cut) return KeptLoss{ControlLoss::CutByReader, 0};
+  if (fit == Fit::ToWidth && line.size() > width) return KeptLoss{ControlLoss::CutToField, width};
+  return std::nullopt;
+}
+
+// One reading of a file into the model and its report.
+struct Reading {
+  ControlFileModel& model;
+  ControlFileReport& report;
+  bool inPackersBlock = false;
+  std::size_t packersLine = 0;  // the PACKERS line of the block being read
+  // The loss of each one-line keyword's kept line, reported once no later
+  // line has replaced it.
+  std::array<std::optional<KeptLoss>, kKeywordCount> pending{};
+};
+
+void addLoss(Reading& reading, const std::optional<KeptLoss>& loss, std::size_t line) {
+  if (loss) reading.report.losses.add(loss->kind, line, loss->detail);
+}
+
+void takeOneLineKeyword(Reading& reading, const KeywordRow& row, std::string_view line, const TextLine& read) {
+  std::size_t& origin = reading.report.keywordLines[indexOf(row.keyword)];
+  if (origin != 0) reading.report.losses.add(ControlLoss::ReplacedKeyword, origin, read.number);
+  reading.model.*row.line = fitted(line, row);
+  origin = read.number;
+  reading.pending[indexOf(row.keyword)] = lossOfKept(line, read, row.width, row.fit);
+}
+
+// Takes one line outside a packers block.
+void takeKeywordLine(Reading& reading, std::string_view line, const TextLine& read) {
+  LoadReport<ControlLoss, kControlLossKinds>& losses = reading.report.losses;
+  if (line.empty()) {
+    if (read.cut) losses.add(ControlLoss::CutByReader, read.number);
+    return;
+  }
+  if (line[0] == ';') return losses.add(ControlLoss::Comment, read.number);
   const KeywordRow* row = rowBegunBy(line);
-  if (row == nullptr) return false;
+  if (row == nullptr)
+    return losses.add(line.starts_with(kEndPackers) ? ControlLoss::EndPackersOutsideBlock : ControlLoss::UnknownLine,
+                      read.number);
   switch (row->keyword) {
     case Keyword::Aka:
-      if (!model.akaLines.full()) model.akaLines.append(fitted(line, *row));
-      return false;
-    case Keyword::Packers: return true;
-    default: model.*row->line = fitted(line, *row); return false;
+      if (reading.model.akaLines.full()) return losses.add(ControlLoss::AkaPastTenth, read.number);
+      reading.model.akaLines.append(fitted(line, *row));
+      reading.report.akaLines.append(read.number);
+      return addLoss(reading, lossOfKept(line, read, row->width, row->fit), read.number);
+    case Keyword::Packers:
+      // The line is written back as the keyword alone.
+      reading.inPackersBlock = true;
+      reading.packersLine = read.number;
+      return addLoss(reading, lossOfKept(line, read, row->text.size(), Fit::ToWidth), read.number);
+    default: takeOneLineKeyword(reading, *row, line, read);
   }
 }
 
-// Takes one line inside a packers block; false when it closes the block.
-// A block beyond the list's sixty lines is skipped up to its end.
-bool takePackerLine(ControlFileModel& model, std::string_view line) {
-  if (line.starts_with(kEndPackers)) return false;
-  if (!model.packerLines.full()) model.packerLines.append(fitted(line, keywordRow(Keyword::Packers)));
-  return true;
+// Takes one line inside a packers block: ENDPACKERS closes it. A block
+// beyond the list's sixty lines is skipped up to its end.
+void takePackerLine(Reading& reading, std::string_view line, const TextLine& read) {
+  if (line.starts_with(kEndPackers)) {
+    reading.inPackersBlock = false;
+    return addLoss(reading, lossOfKept(line, read, kEndPackers.size(), Fit::ToWidth), read.number);
+  }
+  if (reading.model.packerLines.full()) return reading.report.losses.add(ControlLoss::PackerPastSixtieth, read.number);
+  const KeywordRow& row = keywordRow(Keyword::Packers);
+  reading.model.packerLines.append(fitted(line, row));
+  reading.report.packerLines.append(read.number);
+  addLoss(reading, lossOfKept(line, read, row.width, row.fit), read.number);
 }
+
+// What is known only at the end: the kept lines of the one-line keywords,
+// a block the file ended inside, text after a Ctrl-Z.
+void finishReading(Reading& reading, const TextFileEnd& end) {
+  for (const KeywordRow& row : kKeywords)
+    addLoss(reading, reading.pending[indexOf(row.keyword)], reading.report.keywordLines[indexOf(row.keyword)]);
+  if (reading.inPackersBlock) reading.report.losses.add(ControlLoss::UnendedPackersBlock, reading.packersLine);
+  if (end.textAfterCtrlZ) reading.report.losses.add(ControlLoss::TextAfterCtrlZ, end.ctrlZLine);
+}
+
+constexpr LossWords kLossWords[] = {
+    {"comment", "comments"},
+    {"unknown line", "unknown lines"},
+    {"AKA line past the tenth", "AKA lines past the tenth"},
+    {"packer line past the sixtieth", "packer lines past the sixtieth"},
+    {"ENDPACKERS line outside a block", "ENDPACKERS lines outside a block"},
+    {"keyword line replaced by a later one", "keyword lines replaced by later ones"},
+    {"line too long for its field", "lines too long for their fields"},
+    {"PACKERS block without ENDPACKERS", "PACKERS blocks without ENDPACKERS"},
+    kTextAfterCtrlZWords,
+    kCutByReaderWords,
+};
+static_assert(std::size(kLossWords) == kControlLossKinds);
+static_assert(kMaxAkaLines == 10 && kMaxPackerLines == 60, "the words say these");
 
 // The lines a keyword adds to the file, in their order.
 void appendLinesOf(const ControlFileModel& model, const KeywordRow& row, std::vector<std::string>& lines) {
@@ -181,17 +267,44 @@ const KeywordRow& keywordRow(Keyword keyword) {
 
 std::string blankLine(Keyword keyword) { return std::string(keywordRow(keyword).width, ' '); }
 
-ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode) {
+ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode, ControlFileReport& report) {
+  report = ControlFileReport{};
   ControlFileModel model;
   model.nodeLine = lineHolding(Keyword::Node, ownNode);
-  if (fileExists(name) != 0) return model;
-  bool inPackersBlock = false;
-  forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
+  if (fileExists(name) == kNoSuchEntry) return model;
+  Reading reading{model, report};
+  const TextFileEnd end = forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& read) {
     const std::string line = upperCaseAscii(trimBlanks(read.text));
-    inPackersBlock = inPackersBlock ? takePackerLine(model, line) : takeKeywordLine(model, line);
+    if (reading.inPackersBlock)
+      takePackerLine(reading, line, read);
+    else
+      takeKeywordLine(reading, line, read);
     return true;
   });
+  finishReading(reading, end);
   return model;
+}
+
+std::string lossSummary(const ControlFileReport& report) { return lossSummary(report.losses, kLossWords); }
+
+std::string lossMessage(const LossEntry<ControlLoss>& entry) {
+  switch (entry.kind) {
+    case ControlLoss::Comment: return "comment: dropped when saved";
+    case ControlLoss::UnknownLine: return "begins with none of the ten keywords: dropped when saved";
+    case ControlLoss::AkaPastTenth: return "AKA line past the tenth: dropped when saved";
+    case ControlLoss::PackerPastSixtieth: return "packer line past the sixtieth: dropped when saved";
+    case ControlLoss::EndPackersOutsideBlock: return "ENDPACKERS outside a packers block: dropped when saved";
+    case ControlLoss::ReplacedKeyword:
+      return "replaced by the same keyword on line " + std::to_string(entry.detail) + ": dropped when saved";
+    case ControlLoss::CutToField:
+      return "longer than its field: cut to " + std::to_string(entry.detail) + " characters when saved";
+    case ControlLoss::UnendedPackersBlock:
+      return "PACKERS block without ENDPACKERS: the lines after it are packer lines, and ENDPACKERS is added when "
+             "saved";
+    case ControlLoss::TextAfterCtrlZ: return std::string(kTextAfterCtrlZMessage);
+    case ControlLoss::CutByReader: return std::string(kCutByReaderMessage);
+  }
+  return {};
 }
 
 void saveControlFile(const ControlFileModel& model, std::string_view name) {

@@ -4,6 +4,7 @@
 // writer, and the keyword table every screen of the file reads. Free of
 // screen code; it reads and writes through the file layer.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "files/fixed_table.h"
+#include "files/load_report.h"
 
 enum class Keyword {
   Node,
@@ -25,6 +27,7 @@ enum class Keyword {
   QuickbbsPath,
 };
 
+constexpr int kKeywordCount = 10;
 constexpr int kMaxAkaLines = 10;
 constexpr int kMaxPackerLines = 60;
 
@@ -79,12 +82,46 @@ struct KeywordRow {
 std::span<const KeywordRow> keywordRows();
 const KeywordRow& keywordRow(Keyword keyword);
 
-// The model of the named file. Its NODE line starts as "NODE " and ownNode,
-// so a file without one gets the operator's node number; a file that does
-// not exist gives that new-file model. Lines are trimmed of blanks and
+// Why a line of a control file is not written back as it was. Blank lines,
+// line ends, case, blanks at either end and padding are not losses, nor is
+// the joining of several packers blocks into one.
+enum class ControlLoss : std::uint8_t {
+  Comment,                 // a line whose first character after its blanks is ";"
+  UnknownLine,             // a line outside a packers block that begins with no keyword
+  AkaPastTenth,            // an AKA line when ten are held
+  PackerPastSixtieth,      // a line of a packers block when sixty are held
+  EndPackersOutsideBlock,  // an ENDPACKERS line outside a packers block
+  ReplacedKeyword,         // a keyword line that a later one replaced; detail: the later line
+  CutToField,              // a line longer than its keyword's width; detail: the width kept
+  UnendedPackersBlock,     // the PACKERS line of a block the file ends inside
+  TextAfterCtrlZ,          // a Ctrl-Z before the end of the file
+  CutByReader,             // a line longer than the reader keeps, its rest unread
+};
+constexpr int kControlLossKinds = 10;
+
+// What loadControlFile did not keep, and the file line each kept line came
+// from (0: not from the file, as a NODE line made from ownNode).
+struct ControlFileReport {
+  LoadReport<ControlLoss, kControlLossKinds> losses;
+  // By keyword, for the keywords of one line; the AKA and PACKERS slots stay 0.
+  std::array<std::size_t, kKeywordCount> keywordLines{};
+  FixedTable<std::size_t, kMaxAkaLines> akaLines{0};        // in step with the model's
+  FixedTable<std::size_t, kMaxPackerLines> packerLines{0};  // in step with the model's
+};
+
+// The model of the named file, and the report of what it does not keep.
+// Its NODE line starts as "NODE " and ownNode, so a file without one gets
+// the operator's node number; a file that does not exist gives that
+// new-file model and an empty report. Lines are trimmed of blanks and
 // upper-cased; lines of no keyword are dropped. Throws FileError when the
 // file exists but cannot be read.
-ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode);
+ControlFileModel loadControlFile(std::string_view name, std::string_view ownNode, ControlFileReport& report);
+
+// "1 comment, 2 unknown lines": the report's counts in words.
+std::string lossSummary(const ControlFileReport& report);
+// What is wrong with the line and what a save does with it, for example
+// "longer than its field: cut to 25 characters when saved".
+std::string lossMessage(const LossEntry<ControlLoss>& entry);
 
 // Replaces the file by the keyword lines in their fixed order, each with its
 // trailing blanks. Throws FileError; the old file then stays as it was.

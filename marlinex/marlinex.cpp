@@ -4,6 +4,7 @@
 #include "marlinex/node_setup.h"
 #include "marlinex/overview.h"
 #include "toolkit/editor_main.h"
+#include "toolkit/file_notices.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add 
 void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
-  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) != 0;
-  const bool noNodeNumber = fileExists(kNodeCue) != 0;
+  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) == kNoSuchEntry;
+  const bool noNodeNumber = fileExists(kNodeCue) == kNoSuchEntry;
   if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
   if (!noNodeNumber) program.ownNode = readNodeCue();
   if (firstRun) {
@@ -34,16 +35,23 @@ void startUp(Marlinex& program) {
 }
 
 // Picks a control file, reads it and opens the overview; a file that cannot
-// be read is reported and leaves everything as it was.
+// be read is reported, and one the reader would not keep whole is named
+// first, and either leaves everything as it was.
 void editControlFile(Marlinex& program) {
   const std::string name =
       catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+  ControlFileReport report;
+  ControlFileModel model;
   try {
-    program.controlFile = loadControlFile(name, program.ownNode);
+    model = loadControlFile(name, program.ownNode, report);
   } catch (const FileError& error) {
     showErrorBox(program.ui, error.what());
     return;
   }
+  if (!report.losses.empty() &&
+      !askEditAnyway(program.ui, {"marlinex", name, report.losses.total(), lossSummary(report)}))
+    return;
+  program.controlFile = model;
   program.openFileName = name;
   keywordOverview(program);
 }

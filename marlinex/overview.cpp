@@ -46,9 +46,11 @@ void saveAndLeave(Marlinex& program) {
   saveOrLeave(program.ui, [&] { saveControlFile(program.controlFile, program.openFileName); });
 }
 
-// The working values the address editors start from: ownNode from the NODE
-// line, the AKA values from the AKA lines, each after its keyword.
-void refreshWorkingValues(Marlinex& program) {
+// Where the editors start each time the overview is shown: the address
+// editors from ownNode, taken from the NODE line, and the AKA values, taken
+// from the AKA lines; the packers editor on its first page.
+void restartEditorsFromModel(Marlinex& program) {
+  program.packerPage = 0;
   const ControlFileModel& model = program.controlFile;
   if (isDefined(model, Keyword::Node))
     program.ownNode = fixedWidth(valueAfterKeyword(model.nodeLine, Keyword::Node), kOwnNodeWidth);
@@ -61,8 +63,6 @@ void drawOverview(Marlinex& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  program.packerPage = 0;
-  refreshWorkingValues(program);
   drawBox(screen, {1, 10, 3, 22});
   writeAt(screen, 2, 12, program.openFileName, attr::Text);
   setTextColor(screen, attr::Text);
@@ -75,6 +75,7 @@ void drawOverview(Marlinex& program) {
 
 void keywordOverview(Marlinex& program) {
   for (;;) {
+    restartEditorsFromModel(program);
     drawOverview(program);
     const std::vector<std::string> items = overviewItems(program.controlFile);
     const auto chosen = static_cast<std::size_t>(chooseFromMenu(program.ui, items, 7, 1));

@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "tagsmith/area_help.h"
+#include "toolkit/file_notices.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
 
@@ -121,13 +122,15 @@ void runFileMenu(Tagsmith& program) {
 
 void editAreaFile(Tagsmith& program, int entry) {
   program.openFileName = catalogueFileName(program.catalogue, entry);
+  AreaFileReport report;
   try {
-    AreaFileReport report;
     program.areas = loadAreaFile(program.openFileName, report);
   } catch (const FileError& error) {
     showErrorBox(program.ui, error.what());
     return;
   }
-  runFileMenu(program);
+  if (report.losses.empty() ||
+      askEditAnyway(program.ui, {"tagsmith", program.openFileName, report.losses.total(), lossSummary(report)}))
+    runFileMenu(program);
   program.areas.clear();
 }

@@ -104,16 +104,25 @@ std::size_t boardSaved(const AreaEntry& entry) {
   return board;
 }
 
-// Takes one file line into the list, or into the report as a loss.
-void takeFileLine(AreaList& list, AreaFileReport& report, std::string_view line, std::size_t number) {
-  const std::string_view text = withoutLeadingBlanks(line);
-  if (text.empty() || isWrittenFirstLine(line, number)) return;
-  if (text[0] == ';') return report.losses.add(AreaLoss::Comment, number);
-  if (text.size() < kShortestAreaLine) return report.losses.add(AreaLoss::ShortLine, number);
+// Takes one file line into the list, or into the report as a loss. A line
+// cut by the reader loses its unread rest, unless it is dropped anyway.
+void takeFileLine(AreaList& list, AreaFileReport& report, const TextLine& line) {
+  const std::size_t number = line.number;
+  const std::string_view text = withoutLeadingBlanks(line.text);
+  if (isWrittenFirstLine(line.text, number)) return;
+  if (!text.empty() && text[0] == ';') return report.losses.add(AreaLoss::Comment, number);
+  if (text.size() < kShortestAreaLine) {
+    if (line.cut)
+      report.losses.add(AreaLoss::CutByReader, number);
+    else if (!text.empty())
+      report.losses.add(AreaLoss::ShortLine, number);
+    return;
+  }
   if (list.full()) return report.losses.add(AreaLoss::AreaPastLimit, number);
   const ParsedAreaLine parsed = parse(text, LineSource::File);
   list.append(parsed.entry);
   report.areaLines.append(number);
+  if (line.cut) return report.losses.add(AreaLoss::CutByReader, number);
   if (const std::optional<AreaLoss> loss = lossOfKept(parsed))
     report.losses.add(*loss, number, *loss == AreaLoss::BoardNotNumber ? boardSaved(parsed.entry) : 0);
 }
@@ -144,11 +153,12 @@ std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source)
 AreaList loadAreaFile(std::string_view name, AreaFileReport& report) {
   report = AreaFileReport{};
   AreaList list;
-  if (fileExists(name) != 0) return list;
-  forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& line) {
-    takeFileLine(list, report, line.text, line.number);
+  if (fileExists(name) == kNoSuchEntry) return list;
+  const TextFileEnd end = forEachTextLine(name, kTextFileSizeLimit, [&](const TextLine& line) {
+    takeFileLine(list, report, line);
     return true;
   });
+  if (end.textAfterCtrlZ) report.losses.add(AreaLoss::TextAfterCtrlZ, end.ctrlZLine);
   return list;
 }
 

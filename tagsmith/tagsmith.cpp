@@ -16,7 +16,7 @@ constexpr MainMenuLayout kMainMenu{" Tagsmith 1.1 ", "Echomail area-file editor"
 // read stops the program with its error and stays as it is.
 void startUp(Tagsmith& program) {
   clearScreen(program.ui.screen);
-  if (fileExists(kAreaFileCatalogue.cueFile) != 0) createCatalogueFile(kAreaFileCatalogue);
+  if (fileExists(kAreaFileCatalogue.cueFile) == kNoSuchEntry) createCatalogueFile(kAreaFileCatalogue);
   readCatalogue(program.catalogue, kAreaFileCatalogue);
 }
 

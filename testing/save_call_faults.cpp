@@ -25,4 +25,10 @@ int fsync(int fd) {
   return -1;
 }
 
+int link(const char* existing, const char* newName) {
+  if (saveCallFaults().linkError == 0) return ::link(existing, newName);
+  errno = saveCallFaults().linkError;
+  return -1;
+}
+
 }  // namespace save_calls

@@ -7,6 +7,7 @@
 struct SaveCallFaults {
   int fileFlushError = 0;           // a file's flush fails with this errno (0: it is flushed)
   int folderFlushError = 0;         // a folder's flush fails with this errno
+  int linkError = 0;                // a hard link fails with this errno
   void (*atFileFlush)() = nullptr;  // called before a file's flush, to hold the save there
 };
 

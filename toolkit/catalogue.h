@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/fixed_table.h"
 #include "toolkit/dialogs.h"
 
 // The cue files of the suite: the editors' catalogues and marlinex's node
@@ -14,6 +15,15 @@ constexpr std::string_view kZetraCue = "zetra.cue";
 constexpr std::string_view kNodeCue = "node.cue";
 constexpr std::string_view kAreasCue = "areas.cue";
 constexpr std::string_view kSuiteCueFiles[] = {kZetraCue, kNodeCue, kAreasCue};
+
+constexpr int kCatalogueSize = 10;
+constexpr int kFileNameWidth = 12;
+
+// Up to ten file names, each a 12-character blank-padded field; entries
+// above the count are never shown or written.
+struct Catalogue : FixedTable<std::string, kCatalogueSize> {
+  Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
+};
 
 struct CatalogueSettings {
   std::string_view cueFile;     // the catalogue's own file, "zetra.cue"

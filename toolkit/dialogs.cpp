@@ -5,6 +5,7 @@
 
 #include "files/fields.h"
 #include "files/files.h"
+#include "toolkit/catalogue.h"
 #include "toolkit/line_editor.h"
 
 namespace {

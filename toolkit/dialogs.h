@@ -8,17 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "files/fixed_table.h"
 #include "toolkit/menu.h"
 
-constexpr int kCatalogueSize = 10;
-constexpr int kFileNameWidth = 12;
-
-// Up to ten file names, each a 12-character blank-padded field; entries
-// above the count are never shown or written.
-struct Catalogue : FixedTable<std::string, kCatalogueSize> {
-  Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
-};
+struct Catalogue;  // toolkit/catalogue.h
 
 // Where a confirmation stands: the question on the second row of its box,
 // from questionCol, and the No/Yes menu at the top left of its shadow box,

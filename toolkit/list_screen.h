@@ -14,8 +14,8 @@ enum ListCommand { kListAdd = 1, kListEdit, kListDelete, kListHelp, kListDone };
 
 // The box behind the command menu, rows 4-10, columns 1-10.
 void drawListCommandBox(Ui& ui);
-// Fills the shared items with the five commands and runs the menu until one
-// is chosen; hotAttr colours the items' first characters.
+// Runs the menu of the five commands until one is chosen; hotAttr colours
+// the items' first characters.
 int chooseListCommand(Ui& ui, std::uint8_t hotAttr);
 // The same, run again while the command cannot act on a list of count
 // entries out of capacity: Add on a full list, Edit or Delete on an empty one.

@@ -22,16 +22,13 @@ void showTextPage(Ui& ui, std::string_view title, int backdropColumn, std::span<
   writeShades(screen, 2, backdropColumn);
   writeShades(screen, 3, backdropColumn);
   setTextColor(screen, attr::Text);
+  // The box spans the screen's width: its shadow is cut at column 80, and
+  // columns 1 and 2 under it keep the backdrop.
   drawBox(screen, {4, 1, n + 5, kScreenCols});
   for (int i = 1; i <= n; ++i) {
     moveCursor(screen, 4 + i, 3);
     writeText(screen, lines[static_cast<std::size_t>(i - 1)]);
   }
-  // On the PC the text box's shadow ran past column 80 into these cells;
-  // they show the backdrop again.
-  writeShades(screen, n + 6, 1);
-  writeShades(screen, n + 7, 1);
-  setTextColor(screen, attr::Text);
   drawBox(screen, {n + 6, 27, n + 8, 55});
   moveCursor(screen, n + 7, 29);
   writeText(screen, "Press any key to continue");

@@ -32,13 +32,13 @@ class FilesTest : public TempFolderTest {
 TEST_F(FilesTest, ExistenceFollowsTheDosNameRule) {
   put("AREAS.BBS", "x");
   fs::create_directory("Sub");
-  EXPECT_EQ(fileExists("AREAS.BBS"), 0);
-  EXPECT_EQ(fileExists("areas.bbs"), 0);
-  EXPECT_EQ(fileExists("  areas.bbs  "), 0);
-  EXPECT_EQ(fileExists("sub"), 0);  // a directory counts
-  EXPECT_EQ(fileExists("missing"), -1);
-  EXPECT_EQ(fileExists(""), -1);
-  EXPECT_EQ(fileExists("   "), -1);
+  EXPECT_EQ(fileExists("AREAS.BBS"), kEntryExists);
+  EXPECT_EQ(fileExists("areas.bbs"), kEntryExists);
+  EXPECT_EQ(fileExists("  areas.bbs  "), kEntryExists);
+  EXPECT_EQ(fileExists("sub"), kEntryExists);  // a directory counts
+  EXPECT_EQ(fileExists("missing"), kNoSuchEntry);
+  EXPECT_EQ(fileExists(""), kNoSuchEntry);
+  EXPECT_EQ(fileExists("   "), kNoSuchEntry);
 }
 
 TEST_F(FilesTest, EveryFolderOfAPathIsMatchedWithoutRegardToCase) {
@@ -50,7 +50,7 @@ TEST_F(FilesTest, EveryFolderOfAPathIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(resolveFileName("./SUB//deep/"), "./Sub//Deep/");
   EXPECT_EQ(resolveFileName("SUB2/../sub/x"), "sub2/../Sub/x");
   EXPECT_EQ(resolveFileName("NONE/SUB/x"), "NONE/SUB/x");  // after a missing part, nothing is looked up
-  EXPECT_EQ(fileExists("sub/DEEP/areas.bbs"), 0);
+  EXPECT_EQ(fileExists("sub/DEEP/areas.bbs"), kEntryExists);
   const std::string absolute = fs::current_path().string() + "/SUB/deep/AREAS.BBS";
   EXPECT_EQ(resolveFileName(absolute), fs::current_path().string() + "/Sub/Deep/Areas.Bbs");
 }
@@ -157,6 +157,45 @@ TEST_F(FilesTest, ReadsLineByLineAcrossReadsAndStopsWhenAsked) {
   EXPECT_EQ(lines, (std::vector<ReadLine>{{std::string(kLongestKeptLine, 'a'), 1, true}, {"b", 2, false}}));
   EXPECT_EQ(end.lines, 2u);
   EXPECT_EQ(readAll("t.txt").second.lines, 3u);
+}
+
+// The reader takes 64 KB at a time: whatever lies across that boundary is
+// read as if it did not.
+TEST_F(FilesTest, LinesAcrossTheReadersBlocksAreReadAsAnyOther) {
+  const std::string first(65536 - 6, 'a');  // its line end and five bytes more fill the block
+  struct Case {
+    std::string after;  // from the block's last five bytes on
+    std::vector<std::string> lines;
+    std::size_t ctrlZLine;
+  };
+  const Case cases[] = {
+      {"abcdefghij\r\n", {"abcdefghij"}, 0},
+      {"abcd\r\nxy", {"abcd", "xy"}, 0},
+      {"abcd\r"
+       "xy",
+       {"abcd", "xy"},
+       0},
+      {"abcde\x1a"
+       "text",
+       {"abcde"},
+       2},
+      {"abcde\r\x1a", {"abcde"}, 3},
+      {"abcde", {"abcde"}, 0},
+  };
+  for (const Case& c : cases) {
+    put("t.txt", first + "\n" + c.after);
+    const auto [lines, end] = readAll("t.txt");
+    std::vector<std::string> texts;
+    for (std::size_t i = 1; i < lines.size(); ++i) texts.push_back(lines[i].text);
+    EXPECT_EQ(texts, c.lines) << testing::PrintToString(c.after);
+    EXPECT_EQ(end.ctrlZLine, c.ctrlZLine) << testing::PrintToString(c.after);
+  }
+  // A cut line carried over two blocks: the kept part, the rest skipped.
+  put("t.txt", std::string(65530, 'b') + std::string(70000, 'c') + "\nd");
+  const auto [lines, end] = readAll("t.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (ReadLine{std::string(kLongestKeptLine, 'b'), 1, true}));
+  EXPECT_EQ(lines[1], (ReadLine{"d", 2, false}));
 }
 
 TEST_F(FilesTest, ALineIsCutOnlyWhenLongerThanTheReaderKeeps) {
@@ -307,12 +346,15 @@ const std::string kNew(65536, 'n');
 // the parent tells a held save to go on.
 int g_report = -1;
 int g_goOn = -1;
+std::size_t g_flushesBeforeTheHold = 0;
 
 void report(char what) { [[maybe_unused]] const ssize_t put = ::write(g_report, &what, 1); }
 
 // Holds the save at its file's flush until the parent says so; a signal
 // the parent sends meanwhile is handled as anywhere else in the save.
 void holdTheSave() {
+  if (--g_flushesBeforeTheHold > 0) return;
+  saveCallFaults().atFileFlush = nullptr;
   report('h');
   char byte;
   while (::read(g_goOn, &byte, 1) < 0 && errno == EINTR) {
@@ -335,17 +377,19 @@ void limitFileSize(rlim_t bytes) {
 enum class Who { TestUser, Unprivileged };
 
 struct SaveCase {
-  const char* label;
-  std::function<void()> prepare;  // in the case's folder, as the test's user
+  const char* label = "";
+  std::function<void()> prepare = {};  // in the case's folder, as the test's user
   Who who = Who::TestUser;
   bool hold = false;            // held at the flush of its file, once the content is written
   int signalWhileHeld = 0;      // then ended by this signal; 0 lets the save go on
   bool consoleHandler = false;  // a console's handler for the signal was there before the save
-  std::string error;            // the FileError expected; empty when the save succeeds
+  std::string error = {};       // the FileError expected; empty when the save succeeds
   std::function<void(const struct stat& temporary)> whileHeld = {};
   std::function<void()> check = {};    // afterwards, beside "no temporary file anywhere"
   std::function<void()> inChild = {};  // in the child, just before the save
   bool ignored = false;                // the program ignores the signal: the save goes on
+  Backup backup = Backup::None;
+  std::size_t heldAtFlush = 1;  // held at the first file's flush, or at the second (a backup's copy)
 };
 
 struct SaveOutcome {
@@ -418,10 +462,11 @@ class SavePolicy : public FilesTest {
       if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
       if (c.ignored) ::signal(c.signalWhileHeld, SIG_IGN);
       if (c.hold) saveCallFaults().atFileFlush = holdTheSave;
+      g_flushesBeforeTheHold = c.heldAtFlush;
       if (c.inChild) c.inChild();
       std::string result = "saved";
       try {
-        writeFileSafely("zetra.ctl", kNew);
+        writeFileSafely("zetra.ctl", kNew, c.backup);
       } catch (const FolderNotFlushed& warning) {
         result = std::string("not flushed: ") + warning.what();
       } catch (const FileError& error) {
@@ -466,14 +511,18 @@ class SavePolicy : public FilesTest {
     ::chmod(name.c_str(), mode);
   }
 
+  // The temporary file of the new content, and the backup's copy when held
+  // at its flush.
   static void inspectHeld(const SaveCase& c) {
     const std::vector<std::string> temporary = temporaryFiles();
-    EXPECT_EQ(temporary.size(), 1u);
-    struct stat info {};
-    if (!temporary.empty() && ::stat(temporary[0].c_str(), &info) == 0) {
-      EXPECT_EQ(info.st_size, static_cast<off_t>(kNew.size())) << "held once its content is written";
+    EXPECT_EQ(temporary.size(), c.heldAtFlush);
+    for (const std::string& name : temporary) {
+      struct stat info {};
+      if (::stat(name.c_str(), &info) != 0 || info.st_size != static_cast<off_t>(kNew.size())) continue;
       if (c.whileHeld) c.whileHeld(info);
+      return;
     }
+    ADD_FAILURE() << "no temporary file holds the new content";
   }
 
   void expectOutcome(const SaveCase& c, const SaveOutcome& outcome) {
@@ -544,6 +593,16 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
          keptOld();
          EXPECT_EQ(modeOf("zetra.ctl"), 0444u);
        }},
+      {"a file without a write bit for anyone is refused whoever saves it, root too",
+       [] { putWithMode("zetra.ctl", 0555); }, Who::TestUser, false, 0, false,
+       "cannot write zetra.ctl: Permission denied", {},
+       [&] {
+         keptOld();
+         EXPECT_EQ(modeOf("zetra.ctl"), 0555u);
+       }},
+      {"a file that only its owner, another user, may write: root writes it as before",
+       [] { putOwn("zetra.ctl", 0644); }, Who::TestUser, false, 0, false, "", {},
+       [] { EXPECT_TRUE(get("zetra.ctl") == kNew); }},
       {"a writable file in a folder the user may not write is refused, not written in place",
        [] {
          putOwn("zetra.ctl", 0666);
@@ -579,6 +638,138 @@ TEST_F(SavePolicy, ReplacesOnlyWhatItMayAndNeverLeavesATemporaryFile) {
        "out of memory", {}, keptOld, [] { saveCallFaults().atFileFlush = [] { throw std::bad_alloc(); }; }},
   };
   // clang-format on
+  for (const SaveCase& c : cases) run(c);
+}
+
+const std::string kOlder = "older content\r\n";
+
+struct stat statOf(const std::string& name) {
+  struct stat info {};
+  EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+  return info;
+}
+
+// The old file kept as NAME.bak, by a hard link or, where hard links fail, a
+// copy; each in a child process as above.
+TEST_F(SavePolicy, KeepsTheOldFileAsNameBakOrDoesNotSave) {
+  auto oldFile = [] { putWithMode("zetra.ctl", 0640); };
+  auto keptOld = [] {
+    EXPECT_EQ(get("zetra.ctl"), kOld);
+    EXPECT_EQ(get("zetra.ctl.bak"), kOlder) << "the last backup stays";
+  };
+  auto keptAsBak = [](const std::string& backup) {
+    return [backup] {
+      EXPECT_TRUE(get("zetra.ctl") == kNew);
+      EXPECT_EQ(get(backup), kOld);
+      EXPECT_EQ(modeOf(backup), 0640u);
+      EXPECT_EQ(statOf(backup).st_nlink, 1u);
+    };
+  };
+  auto failLinks = [] { saveCallFaults().linkError = EPERM; };
+  const SaveCase cases[] = {
+      {.label = "kept by a hard link: the old bytes exactly, with the old mode",
+       .prepare = oldFile,
+       .check = keptAsBak("zetra.ctl.bak"),
+       .backup = Backup::KeepOld},
+      {.label = "kept by a copy where hard links fail",
+       .prepare = oldFile,
+       .check = keptAsBak("zetra.ctl.bak"),
+       .inChild = failLinks,
+       .backup = Backup::KeepOld},
+      {.label = "an older backup under another case is the one replaced",
+       .prepare =
+           [&] {
+             oldFile();
+             put("ZETRA.CTL.BAK", kOlder);
+           },
+       .check =
+           [&] {
+             keptAsBak("ZETRA.CTL.BAK")();
+             EXPECT_FALSE(fs::exists("zetra.ctl.bak"));
+           },
+       .backup = Backup::KeepOld},
+      {.label = "a symbolic link: the backup lies beside the file it points to",
+       .prepare =
+           [] {
+             fs::create_directory("real");
+             putWithMode("real/zetra.ctl", 0640);
+             fs::create_symlink("real/zetra.ctl", "zetra.ctl");
+           },
+       .check =
+           [&] {
+             keptAsBak("real/zetra.ctl.bak")();
+             EXPECT_FALSE(fs::exists("zetra.ctl.bak"));
+           },
+       .backup = Backup::KeepOld},
+      {.label = "the same bytes: nothing is written and no backup made",
+       .prepare =
+           [] {
+             put("zetra.ctl", kNew);
+             const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+             ::utimensat(AT_FDCWD, "zetra.ctl", longAgo, 0);
+           },
+       .check =
+           [] {
+             EXPECT_EQ(statOf("zetra.ctl").st_mtim.tv_sec, 1000000000);
+             EXPECT_FALSE(fs::exists("zetra.ctl.bak"));
+           },
+       .backup = Backup::KeepOld},
+      {.label = "no backup asked for: none made",
+       .prepare = oldFile,
+       .check = [] { EXPECT_FALSE(fs::exists("zetra.ctl.bak")); }},
+      {.label = "a backup that cannot be made (a folder in its place): no save, and the error names it",
+       .prepare =
+           [&] {
+             oldFile();
+             fs::create_directory("zetra.ctl.bak");
+           },
+       .error = "cannot write zetra.ctl.bak: Is a directory",
+       .check =
+           [] {
+             EXPECT_EQ(get("zetra.ctl"), kOld);
+             EXPECT_TRUE(fs::is_directory("zetra.ctl.bak"));
+           },
+       .backup = Backup::KeepOld},
+      {.label = "a copy that cannot be made (no hard links, the old file unreadable): no save",
+       .prepare =
+           [] {
+             putOwn("zetra.ctl", 0200);
+             put("zetra.ctl.bak", kOlder);
+           },
+       .who = Who::Unprivileged,
+       .error = "cannot write zetra.ctl.bak: Permission denied",
+       .check =
+           [] {
+             ::chmod("zetra.ctl", 0600);
+             EXPECT_EQ(get("zetra.ctl"), kOld);
+             EXPECT_EQ(get("zetra.ctl.bak"), kOlder);
+           },
+       .inChild = failLinks,
+       .backup = Backup::KeepOld},
+      {.label = "a save ended before its backup leaves the last backup alone",
+       .prepare =
+           [&] {
+             oldFile();
+             put("zetra.ctl.bak", kOlder);
+           },
+       .hold = true,
+       .signalWhileHeld = SIGTERM,
+       .whileHeld = [](const struct stat&) { EXPECT_EQ(get("zetra.ctl.bak"), kOlder); },
+       .check = keptOld,
+       .backup = Backup::KeepOld},
+      {.label = "SIGTERM while the copy is made: both temporary files go",
+       .prepare =
+           [&] {
+             oldFile();
+             put("zetra.ctl.bak", kOlder);
+           },
+       .hold = true,
+       .signalWhileHeld = SIGTERM,
+       .check = keptOld,
+       .inChild = failLinks,
+       .backup = Backup::KeepOld,
+       .heldAtFlush = 2},
+  };
   for (const SaveCase& c : cases) run(c);
 }
 
@@ -627,19 +818,34 @@ TEST_F(SavePolicy, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
       {"saved", [] {}, Who::TestUser, false, 0, false, ""},
   };
   // clang-format on
+  auto expectOwnedAsBefore = [](const std::string& name) {
+    const struct stat info = statOf(name);
+    EXPECT_EQ(info.st_uid, kNobody) << name;
+    EXPECT_EQ(info.st_gid, kNobody) << name;
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << name;
+  };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.label);
     enterCaseFolder();
     putWithMode("zetra.ctl", 0640);
     ASSERT_EQ(::chown("zetra.ctl", kNobody, kNobody), 0);
     EXPECT_EQ(save(c).error, c.error.empty() ? "saved" : c.error);
-    struct stat info {};
-    ASSERT_EQ(::stat("zetra.ctl", &info), 0);
-    EXPECT_EQ(info.st_uid, kNobody);
-    EXPECT_EQ(info.st_gid, kNobody);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    expectOwnedAsBefore("zetra.ctl");
     EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
   }
+  SCOPED_TRACE("kept as NAME.bak by a copy");
+  enterCaseFolder();
+  putWithMode("zetra.ctl", 0640);
+  ASSERT_EQ(::chown("zetra.ctl", kNobody, kNobody), 0);
+  EXPECT_EQ(save({.label = "",
+                  .prepare = {},
+                  .inChild = [] { saveCallFaults().linkError = EXDEV; },
+                  .backup = Backup::KeepOld})
+                .error,
+            "saved");
+  expectOwnedAsBefore("zetra.ctl");
+  expectOwnedAsBefore("zetra.ctl.bak");
+  EXPECT_EQ(get("zetra.ctl.bak"), kOld);
 }
 
 // The save's own handlers are there only while its temporary file is; a

@@ -67,7 +67,7 @@ class FailedSave : public MarlinexTest {
     prepare({"zetra.ctl"});
     putWorkedExample();
     failure.cause();
-    feed(keys({kOpenFirstFile, overviewItem(5), {Up, Enter}, kSaveControlFile}));
+    feed(keys({kOpenFirstFile, kEditAnyway, overviewItem(5), {Up, Enter}, kSaveControlFile}));
     check([&, reason = failure.reason] {
       EXPECT_NE(text(11, 1, 80).find(reason), std::string::npos) << text(11, 1, 80);
       EXPECT_EQ(text(14, 30, 22), " Try again            ");
@@ -111,7 +111,7 @@ TEST_F(FailedSave, LeavingWithoutSavingKeepsTheOldFileByteForByte) {
       const std::string before = get("zetra.ctl");
       feed(kLeave);
       check([&] { EXPECT_TRUE(showsMainMenu()); });
-      feed(kOpenFirstFile);  // the edits are gone: the file reads as before
+      feed(keys({kOpenFirstFile, kEditAnyway}));  // the edits are gone: the file reads as before
       check([&] { EXPECT_EQ(text(12, 23, 8), "     No "); });
       EXPECT_FALSE(start());
       failure.remedy();

@@ -50,12 +50,13 @@ TEST_F(AreaFileSaving, DoneThenAbortLeavesTheFileAsItWas) {
   const std::string onDisk = "; my areas\r\n  1 WIZARD 800\r\n  2 EMAIL\r\n";
   prepare({"areas.bbs"});
   put("areas.bbs", onDisk);
-  feed(keys({kOpenFirstFile, kEditAreas, kDelete, pickRow(1), kYes, kAdd, lineTyped("3 NEW"), kDone, kAbort, kYes}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kEditAreas, kDelete, pickRow(1), kYes, kAdd, lineTyped("3 NEW"), kDone,
+             kAbort, kYes}));
   check([&] {
     EXPECT_TRUE(showsMainMenu());
     EXPECT_EQ(program.areas.count(), 0);
   });
-  feed(keys({kOpenFirstFile, kEditAreas}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kEditAreas}));
   check([&] { EXPECT_EQ(text(6, 26, 12), "  1 - WIZARD"); });  // opened again, as on disk
   EXPECT_FALSE(start());
   EXPECT_EQ(get("areas.bbs"), onDisk);
@@ -65,14 +66,14 @@ TEST_F(AreaFileSaving, SaveWritesTheFileEvenWhenNothingChanged) {
   prepare({"areas.bbs"});
   for (const std::vector<int>& before : {keys({kEditAreas, kDone}), std::vector<int>{}}) {
     put("areas.bbs", "; comment\r\n  1 THE_PUB\r\n  p  pass 800\n");
-    ASSERT_FALSE(run(keys({kOpenFirstFile, before, kSaveFile})));
+    ASSERT_FALSE(run(keys({kOpenFirstFile, kEditAnyway, before, kSaveFile})));
     EXPECT_EQ(get("areas.bbs"), kHeader + "1 THE_PUB\r\nP  PASS 800\r\n");
   }
 }
 
 TEST_F(AreaFileSaving, TwoHundredLinesAreTheLimit) {
   prepareAreaFile(numberedLines(250));
-  feed(keys({kOpenFirstFile, kEditAreas, kAdd}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kEditAreas, kAdd}));
   check([&] {
     EXPECT_TRUE(showsListScreen());  // Add did nothing: the command menu runs again
     EXPECT_TRUE(attrs(5, 2, 8, 0x70));

@@ -116,6 +116,8 @@ class CueFiles(HostileFiles):
         session.wait_for(" (A) - xxxxxxxxxxxx ", timeout=RUN_TIMEOUT)
         self.assertIn(" (B) -      abc.ctl ", session.text())
         session.send_keys("Down", "Enter")
+        session.wait_for(" Edit it anyway ", timeout=RUN_TIMEOUT)  # the NODE line is cut by the reader
+        session.send_keys("Down", "Enter")
         session.wait_for(" Keyword           - Defined ", timeout=RUN_TIMEOUT)
         self.assertFalse(session.exited())
 

@@ -47,6 +47,8 @@ class MarlinexEditing(tmuxlib.FolderTest):
         s.send_keys("Enter")
         s.wait_for(" (A) -    zetra.ctl ")
         s.send_keys("Enter")
+        s.wait_for(" Edit it anyway ")  # the worked example's comment
+        s.send_keys("Down", "Enter")
         self.back_to_overview(s)
         self.wait_text(s, 2, 12, "zetra.ctl")
         self.wait_text(s, 8, 2, " Node              -     Yes ")

@@ -23,11 +23,11 @@ struct Edit {
 
 // Edits a five-cell field at row 5, column 12; a script without an exit key
 // stops when it runs out of keys.
-Edit edit(std::string value, std::vector<int> keys, int exitCount = 8, const std::string& allowed = kDigits) {
+Edit edit(std::string value, std::vector<int> keys, int lastExit = 8, const std::string& allowed = kDigits) {
   HeadlessUi h(std::move(keys));
   int result = kNoExit;
   try {
-    result = editLine(h.ui, allowed, value, std::string(value.size(), ' '), 5, 12, 0x07, exitCount);
+    result = editLine(h.ui, allowed, value, std::string(value.size(), ' '), 5, 12, 0x07, lastExit);
   } catch (const console::KeysExhausted&) {
   }
   return {value, result, h.console.shown.cursorCol - 12, h.console.bells, h.console.shown.cursorShape};
