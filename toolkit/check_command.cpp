@@ -19,7 +19,7 @@ void sayError(const CheckCommand& command, std::FILE* err, const std::string& me
 // The names the catalogue holds, without their padding. Throws FileError
 // when the catalogue is missing or cannot be read.
 std::vector<std::string> catalogueNames(const CheckCommand& command) {
-  if (fileExists(command.catalogue.cueFile) != 0)
+  if (fileExists(command.catalogue.cueFile) == kNoSuchEntry)
     throw FileError("read", std::string(command.catalogue.cueFile), ENOENT);
   Catalogue catalogue;
   readCatalogue(catalogue, command.catalogue);
@@ -48,7 +48,7 @@ std::string refusalOf(const CheckCommand& command, const std::string& name) {
 Status checkOne(const CheckCommand& command, const std::string& name, std::FILE* out, std::FILE* err) {
   FileCheck check;
   try {
-    if (fileExists(name) != 0) throw FileError("read", trimBlanks(name), ENOENT);
+    if (fileExists(name) == kNoSuchEntry) throw FileError("read", trimBlanks(name), ENOENT);
     check = command.check(name);
   } catch (const FileError& error) {
     sayError(command, err, error.what());
