@@ -1,5 +1,6 @@
 #include "toolkit/check_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
