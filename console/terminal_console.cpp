@@ -32,8 +32,7 @@ constexpr std::size_t kAnswerKept = 1024;
 // What the restore text and the resize handler need. It is process-wide
 // because signal handlers cannot be handed a context.
 struct SignalState {
-  bool xtermFamily = false;
-  bool linuxConsole = false;
+  const TerminalProfile* profile = nullptr;
   std::atomic<bool> kittyPushed{false};
   std::atomic<int> cursorRow{1};
   std::atomic<int> cursorCol{1};
@@ -52,11 +51,12 @@ std::atomic<bool> g_consoleOpen{false};
 // last frame's cursor; when the program ends or stops otherwise, the shell
 // goes on on the line below the picture. Async-signal-safe.
 void appendRestoreText(SignalSafeText& text, GivenBack to) {
-  if (g_signals.kittyPushed.exchange(false)) text.add("\x1b[<u");
-  if (g_signals.xtermFamily) text.add("\x1b[?1036r\x1b>");  // Alt as ESC prefix, keypad mode
+  const TerminalProfile& profile = *g_signals.profile;
+  if (g_signals.kittyPushed.exchange(false)) text.add(kKittyKeys.off);
+  for (int i = profile.modeCount - 1; i >= 0; --i) text.add(profile.modes[i].off);
   text.add("\x1b[0m");
-  text.add(g_signals.linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
-  text.add("\x1b[?25h\x1b[?7h\x1b[");
+  text.add(profile.cursorReset);
+  text.add("\x1b[");
   if (to == GivenBack::ToProgram) {
     text.addNumber(g_signals.cursorRow.load());
     text.add(";");
@@ -159,12 +159,6 @@ void requireCursorAddressing(std::string_view term) {
 
 }  // namespace
 
-TerminalFamily terminalFamily(std::string_view term) {
-  if (term == "linux" || term.starts_with("linux-")) return TerminalFamily::Linux;
-  if (term.starts_with("rxvt")) return TerminalFamily::Rxvt;
-  return TerminalFamily::Xterm;
-}
-
 std::string localeCodeset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
@@ -208,27 +202,37 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(RepeatUse repeat) {
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
   g_signals.wakeWrite = wake[1];
-  std::unique_ptr<TerminalConsole> console(new TerminalConsole(original, terminalFamily(environment("TERM")),
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(original,
+                                                               terminalProfile(terminalFamily(environment("TERM"))),
                                                                glyphModeForCodeset(localeCodeset()), repeat, wake[0]));
   console->start();
   return console;
 }
 
-TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, RepeatUse repeat,
-                                 int wakeRead)
+namespace {
+
+// The decoder's family options with the tty's erase byte.
+DecoderOptions keysOf(const TerminalProfile& profile, const termios& original) {
+  DecoderOptions keys = profile.keys;
+  keys.erase = original.c_cc[VERASE];
+  return keys;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(const termios& original, const TerminalProfile& profile, GlyphMode glyphs,
+                                 RepeatUse repeat, int wakeRead)
     : original_(original),
-      family_(family),
+      profile_(profile),
       repeatUse_(repeat),
-      decoder_(DecoderOptions{original.c_cc[VERASE], family != TerminalFamily::Xterm}),
-      renderer_(RendererOptions{
-          glyphs, family == TerminalFamily::Linux ? CursorProtocol::LinuxConsole : CursorProtocol::Decscusr}),
+      decoder_(keysOf(profile, original)),
+      renderer_(RendererOptions{glyphs, profile.cursor}),
       wakeRead_(wakeRead) {}
 
 // Handlers go in before the terminal goes raw, so that there is never a
 // moment in raw mode without a way back.
 void TerminalConsole::start() {
-  g_signals.xtermFamily = family_ == TerminalFamily::Xterm;
-  g_signals.linuxConsole = family_ == TerminalFamily::Linux;
+  g_signals.profile = &profile_;
   g_signals.kittyPushed = false;
   g_signals.cursorRow = 1;
   g_signals.cursorCol = 1;
@@ -237,13 +241,11 @@ void TerminalConsole::start() {
   g_signals.resumed = false;
   installResizeHandler();
   engageTerminalGuard(original_, rawMode(original_), GuardHooks{appendRestoreText, onContinued});
-  // The Linux console knows neither REP nor the kitty protocol: no questions.
-  // Elsewhere they go out before the set-up, whose clear wipes the probe.
-  const bool asks = family_ != TerminalFamily::Linux;
-  if (asks)
+  // The questions go out before the set-up, whose clear wipes the probe.
+  if (profile_.asks)
     send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") + "\x1b[?u\x1b[c");
   sendSetup();
-  if (asks) readStartupAnswers();
+  if (profile_.asks) readStartupAnswers();
   applySize();
 }
 
@@ -265,15 +267,13 @@ void TerminalConsole::giveBack(GivenBack to) {
   sigaction(SIGWINCH, &g_signals.previousResize, nullptr);
 }
 
-// Autowrap off so that the last column never scrolls; the cursor hidden
-// until the first frame; the screen cleared; Alt sent as an ESC prefix;
-// the keypad in application mode, where st sends Del, Ins and Ctrl-End as
-// the keys they are (the Linux console would send the keypad's operators
-// as F2 to F4, and rxvt the keypad's arrows as digits).
+// The profile's modes, the screen cleared, and the kitty keys where the
+// terminal has them.
 void TerminalConsole::sendSetup() {
-  std::string setup = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-  if (family_ == TerminalFamily::Xterm) setup += "\x1b[?1036s\x1b[?1036h\x1b=";
-  if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += "\x1b[>1u";
+  std::string setup;
+  for (int i = 0; i < profile_.modeCount; ++i) setup += profile_.modes[i].on;
+  setup += "\x1b[0m\x1b[2J";
+  if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += kKittyKeys.on;
   send(setup);
   cleared_ = true;
   renderer_.invalidate();
@@ -303,7 +303,7 @@ void TerminalConsole::readStartupAnswers() {
   if (decoder_.sawKittyFlagsReply()) {
     kitty_ = true;
     g_signals.kittyPushed = true;
-    send("\x1b[>1u");
+    send(kKittyKeys.on);
   }
   renderer_.setRepeat(repeatUse_ == RepeatUse::WhereProven && repeatProven(answer));
 }

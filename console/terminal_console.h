@@ -25,6 +25,7 @@
 #include "console/key_decoder.h"
 #include "console/renderer.h"
 #include "console/terminal_guard.h"
+#include "console/terminal_profile.h"
 
 namespace console {
 
@@ -34,12 +35,6 @@ namespace console {
 struct NoTerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-enum class TerminalFamily : std::uint8_t { Xterm, Rxvt, Linux };
-
-// From $TERM: "linux" is the Linux console, "rxvt..." rxvt and urxvt, and
-// everything else (xterm, VTE, kitty, tmux, screen, ...) speaks xterm.
-TerminalFamily terminalFamily(std::string_view term);
 
 // The character set of the locale the environment chooses (LC_ALL, else
 // LC_CTYPE, else LANG), as the C library names it: "" when the C library
@@ -93,7 +88,8 @@ class TerminalConsole final : public Console {
   // Past that, further keys wait in the tty.
   static constexpr std::size_t kHeldKeyLimit = 64 * 1024;
 
-  TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, RepeatUse repeat, int wakeRead);
+  TerminalConsole(const termios& original, const TerminalProfile& profile, GlyphMode glyphs, RepeatUse repeat,
+                  int wakeRead);
 
   void start();
   void sendSetup();
@@ -113,7 +109,7 @@ class TerminalConsole final : public Console {
   void send(std::string_view bytes) const;
 
   termios original_;
-  TerminalFamily family_;
+  const TerminalProfile& profile_;
   RepeatUse repeatUse_;
   KeyDecoder decoder_;
   Renderer renderer_;

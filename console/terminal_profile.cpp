@@ -1,0 +1,35 @@
+#include "console/terminal_profile.h"
+
+#include <iterator>
+
+namespace console {
+namespace {
+
+// In the order of TerminalFamily. Only xterm's family gets the keypad in
+// application mode: the Linux console would send the keypad's operators as
+// F2 to F4, and rxvt the keypad's arrows as digits. Neither knows Alt as
+// ESC, the kitty protocol or REP, and the Linux console sets its cursor
+// shape its own way and is asked nothing.
+// clang-format off
+constexpr TerminalProfile kProfiles[] = {
+    {TerminalFamily::Xterm, {kNoAutowrap, kHiddenCursor, kAltAsEscape, kKeypadApplication}, 4,
+     true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{}},
+    {TerminalFamily::Rxvt, {kNoAutowrap, kHiddenCursor}, 2,
+     true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.vtShiftFunctionKeys = true}},
+    {TerminalFamily::Linux, {kNoAutowrap, kHiddenCursor}, 2,
+     false, CursorProtocol::LinuxConsole, "\x1b[?0c", DecoderOptions{.vtShiftFunctionKeys = true}},
+};
+// clang-format on
+static_assert(std::size(kProfiles) == static_cast<std::size_t>(TerminalFamily::Linux) + 1);
+
+}  // namespace
+
+TerminalFamily terminalFamily(std::string_view term) {
+  if (term == "linux" || term.starts_with("linux-")) return TerminalFamily::Linux;
+  if (term.starts_with("rxvt")) return TerminalFamily::Rxvt;
+  return TerminalFamily::Xterm;
+}
+
+const TerminalProfile& terminalProfile(TerminalFamily family) { return kProfiles[static_cast<std::size_t>(family)]; }
+
+}  // namespace console

@@ -1,0 +1,63 @@
+#pragma once
+// What sets terminals apart for the terminal console, one row per family:
+// the modes the console puts on at start and takes off at every exit, each
+// written once beside its reverse; whether the terminal is asked the
+// start-up questions; how its cursor shape is set; the key codes only it
+// sends. Start and every way out read the same row, so they cannot drift
+// apart, and a new quirk is one column or one row.
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/key_decoder.h"
+#include "console/renderer.h"
+
+namespace console {
+
+enum class TerminalFamily : std::uint8_t { Xterm, Rxvt, Linux };
+
+// From $TERM: "linux" is the Linux console, "rxvt..." rxvt and urxvt, and
+// everything else (xterm, VTE, kitty, konsole, tmux, screen, ...) speaks
+// xterm.
+TerminalFamily terminalFamily(std::string_view term);
+
+// A terminal mode: the bytes that put it on, and the bytes that take it off.
+struct TerminalMode {
+  const char* on;
+  const char* off;
+};
+
+// The last column never scrolls the screen.
+inline constexpr TerminalMode kNoAutowrap{"\x1b[?7l", "\x1b[?7h"};
+// Hidden until the first frame shows it where the frame wants it.
+inline constexpr TerminalMode kHiddenCursor{"\x1b[?25l", "\x1b[?25h"};
+// xterm sends Alt with a key as ESC and the key (saved and given back as it was).
+inline constexpr TerminalMode kAltAsEscape{"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"};
+// The keypad sends codes of its own, which the decoder reads as what the
+// keys show.
+inline constexpr TerminalMode kKeypadApplication{"\x1b=", "\x1b>"};
+// The kitty keyboard protocol's first level, which sends Esc without the
+// wait; pushed last and popped first, only where the terminal said it has
+// the protocol.
+inline constexpr TerminalMode kKittyKeys{"\x1b[>1u", "\x1b[<u"};
+
+struct TerminalProfile {
+  static constexpr int kMaxModes = 4;
+
+  TerminalFamily family;
+  // On in this order at start and after a stop; off in the reverse order.
+  TerminalMode modes[kMaxModes];
+  int modeCount;
+  // Asked for its device attributes, the kitty flags, whether it repeats
+  // glyphs and its cursor style.
+  bool asks;
+  CursorProtocol cursor;
+  // Gives the terminal its own cursor shape back.
+  const char* cursorReset;
+  // The decoder's family options (its erase byte comes from the tty).
+  DecoderOptions keys;
+};
+
+const TerminalProfile& terminalProfile(TerminalFamily family);
+
+}  // namespace console
