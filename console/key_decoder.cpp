@@ -295,10 +295,40 @@ int kittyKey(const EscapeSequence& s, const DecoderOptions& options, unsigned ex
   return codePointKey(s.value(0, 0), s.value(0, 1), modsOf(s, 1) | extraMods, options.erase);
 }
 
+// st's editing keys when the keypad is not in application mode, as its
+// key table has them: the final byte, the one parameter (0 for none), and
+// the key with its modifiers.
+struct StKey {
+  unsigned char final;
+  int param;
+  Named key;
+  unsigned mods;
+};
+// clang-format off
+constexpr StKey kStKeys[] = {
+    {'P', 0, Named::Del, 0},  {'M', 0, Named::Del, kCtrl},  {'K', 2, Named::Del, kShift},
+    {'h', 4, Named::Ins, 0},  {'L', 0, Named::Ins, kCtrl},  {'l', 4, Named::Ins, kShift},
+    {'J', 0, Named::End, kCtrl}, {'K', 0, Named::End, kShift}, {'J', 2, Named::Home, kShift},
+};
+// clang-format on
+
+bool stKey(const EscapeSequence& s, unsigned char final, Named& k, unsigned& mods) {
+  if (s.count > 1) return false;
+  for (const StKey& entry : kStKeys) {
+    if (entry.final == final && entry.param == s.value(0, 0)) {
+      k = entry.key;
+      mods = entry.mods;
+      return true;
+    }
+  }
+  return false;
+}
+
 int csiKey(const EscapeSequence& s, unsigned char final, const DecoderOptions& options) {
   const unsigned extraMods = s.alt ? kAlt : 0;
   Named k{};
   unsigned mods = 0;
+  if (options.stEditingKeys && stKey(s, final, k, mods)) return namedKey(k, mods | extraMods);
   if (cursorLetter(final, k)) return letterMods(s, mods) ? namedKey(k, mods | extraMods) : 0;
   if (lowerCaseArrow(final, k)) return s.count == 0 ? namedKey(k, kShift | extraMods) : 0;
   switch (final) {

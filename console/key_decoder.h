@@ -23,6 +23,9 @@ struct DecoderOptions {
   // Linux console and rxvt: CSI 23~ 24~ 25~ 26~ 28~ 29~ 31~..34~ are
   // Shift-F1..Shift-F10 (and so F11 and F12 read as Shift-F1 and Shift-F2).
   bool vtShiftFunctionKeys = false;
+  // st with the keypad in normal mode: CSI P is Del, CSI 4h Ins, CSI J
+  // Ctrl-End, and so on (which elsewhere are F1 or no key at all).
+  bool stEditingKeys = false;
 };
 
 // The escape sequence being read: its introducer and, for CSI and SS3, the

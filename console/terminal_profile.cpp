@@ -6,14 +6,17 @@ namespace console {
 namespace {
 
 // In the order of TerminalFamily. Only xterm's family gets the keypad in
-// application mode: the Linux console would send the keypad's operators as
-// F2 to F4, and rxvt the keypad's arrows as digits. Neither knows Alt as
-// ESC, the kitty protocol or REP, and the Linux console sets its cursor
-// shape its own way and is asked nothing.
+// application mode: there st would send the keypad's arrows as digits (with
+// NumLock off, the same bytes as keypad 8, 2, 4, 6), the Linux console its
+// operators as F2 to F4, and rxvt its arrows as digits. st sends Alt as ESC
+// of itself. The Linux console sets its cursor shape its own way and knows
+// none of the questions.
 // clang-format off
 constexpr TerminalProfile kProfiles[] = {
     {TerminalFamily::Xterm, {kNoAutowrap, kHiddenCursor, kAltAsEscape, kKeypadApplication}, 4,
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{}},
+    {TerminalFamily::St, {kNoAutowrap, kHiddenCursor}, 2,
+     true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.stEditingKeys = true}},
     {TerminalFamily::Rxvt, {kNoAutowrap, kHiddenCursor}, 2,
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.vtShiftFunctionKeys = true}},
     {TerminalFamily::Linux, {kNoAutowrap, kHiddenCursor}, 2,
@@ -27,6 +30,9 @@ static_assert(std::size(kProfiles) == static_cast<std::size_t>(TerminalFamily::L
 TerminalFamily terminalFamily(std::string_view term) {
   if (term == "linux" || term.starts_with("linux-")) return TerminalFamily::Linux;
   if (term.starts_with("rxvt")) return TerminalFamily::Rxvt;
+  for (const std::string_view st : {"st", "stterm"}) {
+    if (term == st || (term.starts_with(st) && term.substr(st.size()).starts_with('-'))) return TerminalFamily::St;
+  }
   return TerminalFamily::Xterm;
 }
 

@@ -190,9 +190,8 @@ TEST(KeyDecoderFamilies, Rxvt) {
   });
 }
 
-// What xterm and st send once the console asked for keypad application mode
-// (ESC =): the keypad still types what it shows, and st's Del, Ins and
-// Ctrl-End become the editing keys they are.
+// What xterm sends once the console asked for keypad application mode
+// (ESC =): the keypad still types what it shows.
 TEST(KeyDecoderFamilies, KeypadApplicationMode) {
   expectDecodes({
       {SS3 + "p" + SS3 + "q" + SS3 + "u" + SS3 + "y", {'0', '1', '5', '9'}},
@@ -200,10 +199,31 @@ TEST(KeyDecoderFamilies, KeypadApplicationMode) {
       {SS3 + "M" + SS3 + "X" + SS3 + "I" + SS3 + " ", {key::Enter, '=', key::Tab, ' '}},
       {ESC + SS3 + "M" + ESC + SS3 + "q", {key::AltEnter, -120}},
       {CSI + "3~" + CSI + "2~" + CSI + "1;5F" + CSI + "1~" + CSI + "4~",
-       {key::Del, key::Ins, key::CtrlEnd, key::Home, key::End}},  // st's editing keys
+       {key::Del, key::Ins, key::CtrlEnd, key::Home, key::End}},
       {SS3 + "H" + SS3 + "F" + CSI + "5~" + CSI + "6~" + CSI + "E",
        {key::Home, key::End, key::PgUp, key::PgDn}},  // xterm, NumLock off
   });
+}
+
+// st with the keypad in normal mode, which the console leaves it in: its
+// key table's rows for that mode, keypad arrows and Enter included.
+TEST(KeyDecoderFamilies, St) {
+  DecoderOptions st;
+  st.stEditingKeys = true;
+  expectDecodes(
+      {
+          {CSI + "P" + CSI + "4h" + CSI + "J", {key::Del, key::Ins, key::CtrlEnd}},
+          {CSI + "M" + CSI + "L" + CSI + "2K" + CSI + "4l", {key::CtrlDel, key::CtrlIns, key::Del, key::Ins}},
+          {CSI + "K" + CSI + "2J" + CSI + "H" + CSI + "4~", {key::End, key::Home, key::Home, key::End}},
+          {CSI + "A" + CSI + "B" + CSI + "D" + CSI + "C" + "\r",
+           {key::Up, key::Down, key::Left, key::Right, key::Enter}},
+          {SS3 + "P" + CSI + "1;2P" + CSI + "1;5F", {key::fn(1), key::shiftFn(1), key::CtrlEnd}},
+          {ESC + CSI + "P" + ESC + CSI + "4h", {key::AltDel, key::AltIns}},
+          {CSI + "5h" + CSI + "4;1h" + CSI + "3J" + "x", {'x'}},
+      },
+      st);
+  // Elsewhere CSI P is F1 (kitty's), and the others are no key.
+  expectDecodes({{CSI + "P" + CSI + "4h" + CSI + "J" + CSI + "M" + "x", {key::fn(1), 'x'}}});
 }
 
 TEST(KeyDecoderFamilies, LinuxConsole) {

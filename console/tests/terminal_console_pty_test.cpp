@@ -109,12 +109,12 @@ struct KeypadCase {
   bool asked;
 };
 
-// st sends Del, Ins and Ctrl-End as themselves only in keypad application
-// mode; the Linux console would send its keypad's operators as F keys.
+// In keypad application mode st would send the keypad's arrows as digits,
+// and the Linux console its operators as F keys.
 TEST(TerminalConsoleTty, KeypadApplicationModeIsAskedForAndGivenBackOnEveryWayOut) {
   const KeypadCase cases[] = {{"xterm-256color", 0, true},
                               {"xterm-256color", SIGTERM, true},
-                              {"st-256color", SIGHUP, true},
+                              {"st-256color", SIGHUP, false},
                               {"xterm-256color", SIGSEGV, true},
                               {"linux", 0, false}};
   for (const KeypadCase& c : cases) {
@@ -128,6 +128,41 @@ TEST(TerminalConsoleTty, KeypadApplicationModeIsAskedForAndGivenBackOnEveryWayOu
     }
     pty.finish();
     EXPECT_FALSE(pty.model.keypadApplication()) << c.term << " after signal " << c.signal;
+  }
+}
+
+// Shows the codes of the keys read so far, until q.
+int showKeys() {
+  const auto console = TerminalConsole::open();
+  std::string codes = "Keys:";
+  for (;;) {
+    console->present(counterFrame(codes));
+    const int code = console->readKey();
+    if (code == 'q') return 0;
+    codes += " " + std::to_string(code);
+  }
+}
+
+struct TermKeysCase {
+  const char* term;
+  const char* typed;
+  const char* read;
+};
+
+// The same bytes are other keys where TERM names a terminal that sends
+// them for those keys.
+TEST(TerminalConsoleKeys, FamilyCodesAreReadAsTheFamilysKeys) {
+  const TermKeysCase cases[] = {
+      {"st-256color", "\x1b[P\x1b[4h\x1b[J\x1b[B", "Keys: -83 -82 -117 -80"},  // Del, Ins, Ctrl-End, keypad Down
+      {"xterm-256color", "\x1b[P\x1b[4h\x1b[J\x1b[B", "Keys: -59 -80"},        // F1, two non-keys, Down
+  };
+  for (const TermKeysCase& c : cases) {
+    PtyTerminal pty(terminal(Repeat::Ignored), showKeys, {{"TERM", c.term}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "Keys:"); })) << c.term;
+    pty.type(c.typed);
+    EXPECT_TRUE(pty.pumpUntil([&] { return shows(pty, c.read); })) << c.term;
+    pty.type("q");
+    EXPECT_EQ(pty.finish(), 0) << c.term;
   }
 }
 
