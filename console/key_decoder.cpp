@@ -482,6 +482,8 @@ bool KeyDecoder::inGround(unsigned char byte) {
     state_ = State::Esc;
   } else if (byte >= 0x80) {
     beginUtf8(byte, false);
+  } else if (byte == '\n' && options_.lineFeedIsEnter) {
+    emit(key::Enter);
   } else {
     emit(byteKey(byte, options_.erase));  // a NUL (Ctrl-Space) gives nothing
   }

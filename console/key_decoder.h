@@ -26,6 +26,8 @@ struct DecoderOptions {
   // st with the keypad in normal mode: CSI P is Del, CSI 4h Ins, CSI J
   // Ctrl-End, and so on (which elsewhere are F1 or no key at all).
   bool stEditingKeys = false;
+  // alacritty sends keypad Enter as LF: a lone LF is Enter, not Ctrl-Enter.
+  bool lineFeedIsEnter = false;
 };
 
 // The escape sequence being read: its introducer and, for CSI and SS3, the

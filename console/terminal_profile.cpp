@@ -17,6 +17,8 @@ constexpr TerminalProfile kProfiles[] = {
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{}},
     {TerminalFamily::St, {kNoAutowrap, kHiddenCursor}, 2,
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.stEditingKeys = true}},
+    {TerminalFamily::Alacritty, {kNoAutowrap, kHiddenCursor, kAltAsEscape, kKeypadApplication}, 4,
+     true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.lineFeedIsEnter = true}},
     {TerminalFamily::Rxvt, {kNoAutowrap, kHiddenCursor}, 2,
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.vtShiftFunctionKeys = true}},
     {TerminalFamily::Linux, {kNoAutowrap, kHiddenCursor}, 2,
@@ -30,6 +32,7 @@ static_assert(std::size(kProfiles) == static_cast<std::size_t>(TerminalFamily::L
 TerminalFamily terminalFamily(std::string_view term) {
   if (term == "linux" || term.starts_with("linux-")) return TerminalFamily::Linux;
   if (term.starts_with("rxvt")) return TerminalFamily::Rxvt;
+  if (term.starts_with("alacritty")) return TerminalFamily::Alacritty;
   for (const std::string_view st : {"st", "stterm"}) {
     if (term == st || (term.starts_with(st) && term.substr(st.size()).starts_with('-'))) return TerminalFamily::St;
   }

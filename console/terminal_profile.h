@@ -14,11 +14,11 @@
 
 namespace console {
 
-enum class TerminalFamily : std::uint8_t { Xterm, St, Rxvt, Linux };
+enum class TerminalFamily : std::uint8_t { Xterm, St, Alacritty, Rxvt, Linux };
 
 // From $TERM: "linux" is the Linux console, "rxvt..." rxvt and urxvt, "st"
-// and Debian's "stterm" st, and everything else (xterm, VTE, kitty,
-// konsole, tmux, screen, ...) speaks xterm.
+// and Debian's "stterm" st, "alacritty..." alacritty, and everything else
+// (xterm, VTE, kitty, konsole, tmux, screen, ...) speaks xterm.
 TerminalFamily terminalFamily(std::string_view term);
 
 // A terminal mode: the bytes that put it on, and the bytes that take it off.

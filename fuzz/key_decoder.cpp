@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.erase = (data[0] & 1) != 0 ? 0x08 : 0x7F;
   options.vtShiftFunctionKeys = (data[0] & 2) != 0;
   options.stEditingKeys = (data[0] & 4) != 0;
+  options.lineFeedIsEnter = (data[0] & 8) != 0;
   ++data;
   --size;
 

@@ -226,6 +226,15 @@ TEST(KeyDecoderFamilies, St) {
   expectDecodes({{CSI + "P" + CSI + "4h" + CSI + "J" + CSI + "M" + "x", {key::fn(1), 'x'}}});
 }
 
+// alacritty sends keypad Enter as LF.
+TEST(KeyDecoderFamilies, Alacritty) {
+  DecoderOptions alacritty;
+  alacritty.lineFeedIsEnter = true;
+  expectDecodes({{"\n\r" + ESC + "\n" + CSI + "13;5u" + SS3 + "M",
+                  {key::Enter, key::Enter, key::AltEnter, key::CtrlEnter, key::Enter}}},
+                alacritty);
+}
+
 TEST(KeyDecoderFamilies, LinuxConsole) {
   expectDecodes({
       {CSI + "[A" + CSI + "[B" + CSI + "[C" + CSI + "[D" + CSI + "[E",

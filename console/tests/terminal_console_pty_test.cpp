@@ -155,6 +155,8 @@ TEST(TerminalConsoleKeys, FamilyCodesAreReadAsTheFamilysKeys) {
   const TermKeysCase cases[] = {
       {"st-256color", "\x1b[P\x1b[4h\x1b[J\x1b[B", "Keys: -83 -82 -117 -80"},  // Del, Ins, Ctrl-End, keypad Down
       {"xterm-256color", "\x1b[P\x1b[4h\x1b[J\x1b[B", "Keys: -59 -80"},        // F1, two non-keys, Down
+      {"alacritty", "\n\r", "Keys: 13 13"},                                    // keypad Enter, Enter
+      {"xterm-256color", "\n\r", "Keys: 10 13"},                               // Ctrl-J, Enter
   };
   for (const TermKeysCase& c : cases) {
     PtyTerminal pty(terminal(Repeat::Ignored), showKeys, {{"TERM", c.term}, {"LC_ALL", "C.UTF-8"}});

@@ -193,6 +193,8 @@ TEST(TerminalFamilies, ChosenByTerm) {
       {"st", TerminalFamily::St},
       {"stterm-256color", TerminalFamily::St},
       {"stx", TerminalFamily::Xterm},
+      {"alacritty", TerminalFamily::Alacritty},
+      {"alacritty-direct", TerminalFamily::Alacritty},
       {"rxvt-unicode-256color", TerminalFamily::Rxvt},
       {"rxvt", TerminalFamily::Rxvt},
       {"linux", TerminalFamily::Linux},
