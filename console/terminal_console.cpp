@@ -28,12 +28,17 @@ constexpr int kOut = STDOUT_FILENO;
 constexpr int kCtrlC = 3;
 constexpr auto kAnswerWait = std::chrono::milliseconds(100);
 constexpr std::size_t kAnswerKept = 1024;
+// After the REP probe: the kitty keyboard flags, the cursor style (DECRQSS
+// for DECSCUSR) and the device attributes, which every terminal answers.
+constexpr char kQuestions[] = "\x1b[?u\x1bP$q q\x1b\\\x1b[c";
 
 // What the restore text and the resize handler need. It is process-wide
 // because signal handlers cannot be handed a context.
 struct SignalState {
   const TerminalProfile* profile = nullptr;
   std::atomic<bool> kittyPushed{false};
+  std::atomic<int> cursorStyle{-1};   // as the terminal reported it; -1 while it has not
+  std::atomic<bool> shapeSet{false};  // a frame has shown the cursor, in a shape of its own
   std::atomic<int> cursorRow{1};
   std::atomic<int> cursorCol{1};
   std::atomic<int> bottomRow{0};  // the last row drawn; 0 while nothing is
@@ -46,8 +51,9 @@ struct SignalState {
 SignalState g_signals;
 std::atomic<bool> g_consoleOpen{false};
 
-// Undoes the setup: the keyboard modes, colours, cursor shape, hidden
-// cursor and autowrap. The program's own restore leaves the cursor at its
+// Undoes the setup: the profile's modes, the kitty keys, the colours and
+// the cursor style: as the terminal said it was, else its own where the
+// program set a shape, else untouched. The program's own restore leaves the cursor at its
 // last frame's cursor; when the program ends or stops otherwise, the shell
 // goes on on the line below the picture. Async-signal-safe.
 void appendRestoreText(SignalSafeText& text, GivenBack to) {
@@ -55,7 +61,13 @@ void appendRestoreText(SignalSafeText& text, GivenBack to) {
   if (g_signals.kittyPushed.exchange(false)) text.add(kKittyKeys.off);
   for (int i = profile.modeCount - 1; i >= 0; --i) text.add(profile.modes[i].off);
   text.add("\x1b[0m");
-  text.add(profile.cursorReset);
+  if (const int style = g_signals.cursorStyle.load(); style >= 0) {
+    text.add("\x1b[");
+    text.addNumber(style);
+    text.add(" q");
+  } else if (g_signals.shapeSet.load()) {
+    text.add(profile.ownCursorStyle);
+  }
   text.add("\x1b[");
   if (to == GivenBack::ToProgram) {
     text.addNumber(g_signals.cursorRow.load());
@@ -234,6 +246,8 @@ TerminalConsole::TerminalConsole(const termios& original, const TerminalProfile&
 void TerminalConsole::start() {
   g_signals.profile = &profile_;
   g_signals.kittyPushed = false;
+  g_signals.cursorStyle = -1;
+  g_signals.shapeSet = false;
   g_signals.cursorRow = 1;
   g_signals.cursorCol = 1;
   g_signals.bottomRow = 0;
@@ -242,8 +256,10 @@ void TerminalConsole::start() {
   installResizeHandler();
   engageTerminalGuard(original_, rawMode(original_), GuardHooks{appendRestoreText, onContinued});
   // The questions go out before the set-up, whose clear wipes the probe.
-  if (profile_.asks)
-    send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") + "\x1b[?u\x1b[c");
+  if (profile_.asks) {
+    decoder_.awaitAnswers();
+    send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") + kQuestions);
+  }
   sendSetup();
   if (profile_.asks) readStartupAnswers();
   applySize();
@@ -279,14 +295,15 @@ void TerminalConsole::sendSetup() {
   renderer_.invalidate();
 }
 
-// The start-up questions are the REP probe, the kitty keyboard flags and
-// then the device attributes, which every terminal answers, and answers
-// last: a flags reply before that answer means the kitty protocol is there.
+// The start-up questions are the REP probe, the kitty keyboard flags, the
+// cursor style and then the device attributes, which every terminal
+// answers, and answers last: a flags reply before that answer means the
+// kitty protocol is there.
 // Keys typed meanwhile stay in the decoder.
 void TerminalConsole::readStartupAnswers() {
   std::string answer;
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
-  while (!decoder_.sawDeviceAttributes()) {
+  while (!decoder_.answers().deviceAttributes) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -300,7 +317,8 @@ void TerminalConsole::readStartupAnswers() {
     decoder_.feed(bytes, static_cast<std::size_t>(got));
     if (answer.size() < kAnswerKept) answer.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got));
   }
-  if (decoder_.sawKittyFlagsReply()) {
+  g_signals.cursorStyle = decoder_.answers().cursorStyle;
+  if (decoder_.answers().kittyFlags) {
     kitty_ = true;
     g_signals.kittyPushed = true;
     send(kKittyKeys.on);
@@ -325,6 +343,7 @@ void TerminalConsole::flush() {
 
 void TerminalConsole::repaint(std::string& out) {
   renderer_.render(last_, out);
+  if (last_.cursorShape != CursorShape::Hidden) g_signals.shapeSet = true;
   g_signals.bottomRow = renderer_.visibleRows();
   g_signals.cursorRow = std::clamp(last_.cursorRow, 1, renderer_.visibleRows());
   g_signals.cursorCol = std::clamp(last_.cursorCol, 1, kCols);

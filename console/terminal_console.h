@@ -74,8 +74,10 @@ class TerminalConsole final : public Console {
   int readKey() override;
   void bell() override;
 
-  // Gives the terminal back: default colours and cursor shape, visible
-  // cursor, autowrap, keyboard modes, the tty settings; the last frame stays
+  // Gives the terminal back: default colours, the cursor style as the
+  // terminal reported it at start (or its own, where it did not and a frame
+  // showed the cursor), visible cursor, the profile's modes and the kitty
+  // keys, the tty settings; the last frame stays
   // on screen with the cursor at the frame's cursor. Safe to call more than
   // once; the console draws and reads nothing afterwards.
   void restore();

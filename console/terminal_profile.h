@@ -14,11 +14,12 @@
 
 namespace console {
 
-enum class TerminalFamily : std::uint8_t { Xterm, St, Alacritty, Rxvt, Linux };
+enum class TerminalFamily : std::uint8_t { Xterm, Multiplexer, St, Alacritty, Rxvt, Linux };
 
 // From $TERM: "linux" is the Linux console, "rxvt..." rxvt and urxvt, "st"
-// and Debian's "stterm" st, "alacritty..." alacritty, and everything else
-// (xterm, VTE, kitty, konsole, tmux, screen, ...) speaks xterm.
+// and Debian's "stterm" st, "alacritty..." alacritty, "tmux..." and
+// "screen..." the multiplexers, and everything else (xterm, VTE, kitty,
+// konsole, ...) speaks xterm.
 TerminalFamily terminalFamily(std::string_view term);
 
 // A terminal mode: the bytes that put it on, and the bytes that take it off.
@@ -48,12 +49,14 @@ struct TerminalProfile {
   // On in this order at start and after a stop; off in the reverse order.
   TerminalMode modes[kMaxModes];
   int modeCount;
-  // Asked for its device attributes, the kitty flags, whether it repeats
-  // glyphs and its cursor style.
+  // Asked whether it repeats glyphs, for the kitty flags, its cursor style
+  // and its device attributes.
   bool asks;
   CursorProtocol cursor;
-  // Gives the terminal its own cursor shape back.
-  const char* cursorReset;
+  // The terminal's own cursor style as its documentation gives it: what an
+  // exit gives back after the program set a shape on a terminal that never
+  // said which style it had (one that said gets exactly that back).
+  const char* ownCursorStyle;
   // The decoder's family options (its erase byte comes from the tty).
   DecoderOptions keys;
 };

@@ -46,8 +46,10 @@ std::vector<int> drain(KeyDecoder& decoder) {
 }
 
 // Feeds the pieces one after another, with no timeout in between.
-std::vector<int> decodePieces(const std::vector<std::string_view>& pieces, DecoderOptions options, bool& pending) {
+std::vector<int> decodePieces(const std::vector<std::string_view>& pieces, DecoderOptions options, bool awaiting,
+                              bool& pending) {
   KeyDecoder decoder(options);
+  if (awaiting) decoder.awaitAnswers();
   std::vector<int> keys;
   for (const std::string_view piece : pieces) {
     feed(decoder, piece);
@@ -59,22 +61,24 @@ std::vector<int> decodePieces(const std::vector<std::string_view>& pieces, Decod
 }
 
 // Every case must decode the same whole, byte by byte, and split in two at
-// every position, and must leave nothing held.
-void expectDecodes(const std::vector<Case>& cases, DecoderOptions options = {}) {
+// every position, and must leave nothing held; awaiting: the decoder awaits
+// the terminal's answers.
+void expectDecodes(const std::vector<Case>& cases, DecoderOptions options = {}, bool awaiting = false) {
   for (const Case& c : cases) {
     SCOPED_TRACE(printable(c.bytes));
     const std::string_view all = c.bytes;
     bool pending = false;
-    EXPECT_EQ(decodePieces({all}, options, pending), c.keys) << "whole";
+    EXPECT_EQ(decodePieces({all}, options, awaiting, pending), c.keys) << "whole";
     EXPECT_FALSE(pending) << "whole";
 
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < all.size(); ++i) bytes.push_back(all.substr(i, 1));
-    EXPECT_EQ(decodePieces(bytes, options, pending), c.keys) << "byte by byte";
+    EXPECT_EQ(decodePieces(bytes, options, awaiting, pending), c.keys) << "byte by byte";
     EXPECT_FALSE(pending) << "byte by byte";
 
     for (std::size_t at = 1; at < all.size(); ++at) {
-      EXPECT_EQ(decodePieces({all.substr(0, at), all.substr(at)}, options, pending), c.keys) << "split at " << at;
+      EXPECT_EQ(decodePieces({all.substr(0, at), all.substr(at)}, options, awaiting, pending), c.keys)
+          << "split at " << at;
       EXPECT_FALSE(pending) << "split at " << at;
     }
   }
@@ -385,16 +389,75 @@ TEST(KeyDecoderEsc, StringIntroducersTypedByAPersonAreAltKeys) {
   });
 }
 
-TEST(KeyDecoderReplies, SwallowedAndFlagged) {
+TEST(KeyDecoderReplies, SwallowedAndNoted) {
   KeyDecoder decoder;
-  EXPECT_FALSE(decoder.sawKittyFlagsReply());
-  EXPECT_FALSE(decoder.sawDeviceAttributes());
+  EXPECT_FALSE(decoder.answers().kittyFlags);
+  EXPECT_FALSE(decoder.answers().deviceAttributes);
   feed(decoder, "x" + CSI + "?62;22c");
-  EXPECT_TRUE(decoder.sawDeviceAttributes());
-  EXPECT_FALSE(decoder.sawKittyFlagsReply());
+  EXPECT_TRUE(decoder.answers().deviceAttributes);
+  EXPECT_FALSE(decoder.answers().kittyFlags);
   feed(decoder, CSI + "?1u" + "y");
-  EXPECT_TRUE(decoder.sawKittyFlagsReply());
+  EXPECT_TRUE(decoder.answers().kittyFlags);
   EXPECT_EQ(drain(decoder), (std::vector<int>{'x', 'y'}));
+}
+
+const std::string DCS = "\x1bP";
+const std::string ST = "\x1b\\";
+
+// While the answers are awaited a DECRQSS answer is swallowed whole among
+// the keys; what only begins like one is what a person typed.
+TEST(KeyDecoderReplies, StringAnswersWhileAwaited) {
+  expectDecodes(
+      {
+          {"x" + DCS + "1$r2 q" + ST + "y", {'x', 'y'}},
+          {DCS + "0$r" + ST + DCS + "1$r6 q\x07" + "a", {'a'}},    // refused, and ended by BEL
+          {DCS + "1$r" + std::string(40, 'z') + ST + "a", {'a'}},  // longer than asked for
+          {DCS + "1$r2 q" + CSI + "A", {key::Up}},                 // cut short by a key
+          {ESC + "Pab" + ESC + "P1a" + ESC + "P1$x", {-25, 'a', 'b', -25, '1', 'a', -25, '1', '$', 'x'}},
+          {ESC + "P" + CSI + "A", {-25, key::Up}},
+          {CSI + "?62c" + DCS + "1$r2 q" + ST, {-25, '1', '$', 'r', '2', ' ', 'q', -43}},  // after the last answer
+      },
+      {}, true);
+}
+
+TEST(KeyDecoderReplies, CursorStyleNoted) {
+  struct StyleCase {
+    std::string bytes;
+    int style;
+  };
+  const StyleCase cases[] = {
+      {DCS + "1$r2 q" + ST, 2},
+      {DCS + "1$r0 q" + ST, 0},
+      {DCS + "1$r q" + ST, 0},
+      {DCS + "0$r" + ST, -1},
+      {DCS + "1$r1m" + ST, -1},
+      {DCS + "1$r12 q\x07", 12},
+      {DCS + "1$r2 q", -1},  // not ended yet
+      {DCS + "1$r" + std::string(40, ' ') + "2 q" + ST, -1},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(printable(c.bytes));
+    KeyDecoder decoder;
+    decoder.awaitAnswers();
+    feed(decoder, c.bytes);
+    EXPECT_EQ(decoder.answers().cursorStyle, c.style);
+    EXPECT_FALSE(decoder.pending()) << "a string answer waits for its end without a time-out";
+  }
+  KeyDecoder notAsked;
+  feed(notAsked, DCS + "1$r2 q" + ST);
+  EXPECT_EQ(notAsked.answers().cursorStyle, -1);
+}
+
+TEST(KeyDecoderReplies, TimeoutEndsWhatOnlyBeganLikeAStringAnswer) {
+  for (const auto& [bytes, keys] : std::vector<Case>{{ESC + "P", {-25}}, {ESC + "P12", {-25, '1', '2'}}}) {
+    SCOPED_TRACE(printable(bytes));
+    KeyDecoder decoder;
+    decoder.awaitAnswers();
+    feed(decoder, bytes);
+    EXPECT_TRUE(decoder.pending());
+    decoder.timeout();
+    EXPECT_EQ(drain(decoder), keys);
+  }
 }
 
 TEST(KeyDecoderText, Utf8CharacterIsOneKey) {

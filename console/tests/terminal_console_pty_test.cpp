@@ -20,6 +20,13 @@ TerminalModel::Options terminal(Repeat repeat, bool answers = true) {
   return {kRows, Vocabulary::Terminal, repeat, answers};
 }
 
+// A terminal that reports its cursor style (-1: that does not).
+TerminalModel::Options withCursorStyle(int style) {
+  TerminalModel::Options options = terminal(Repeat::Honoured);
+  options.cursorStyle = style;
+  return options;
+}
+
 // Opens the console; exit status 1 when it repeats, 0 when not.
 int repeatDecision() {
   const auto console = TerminalConsole::open();
@@ -165,6 +172,68 @@ TEST(TerminalConsoleKeys, FamilyCodesAreReadAsTheFamilysKeys) {
     EXPECT_TRUE(pty.pumpUntil([&] { return shows(pty, c.read); })) << c.term;
     pty.type("q");
     EXPECT_EQ(pty.finish(), 0) << c.term;
+  }
+}
+
+struct CursorStyleCase {
+  const char* what;
+  const char* term;
+  int reported;  // the style the terminal reports, -1: none
+  CursorShape shape;
+  int signal;      // 0: a key ends the program
+  int styleAfter;  // DECSCUSR at the end, -1: never sent
+};
+
+// The terminal gets back the cursor style it reported; one that reported
+// none gets its own where the program set a shape, and nothing otherwise.
+TEST(TerminalConsoleTty, CursorStyleGivenBackAsFound) {
+  const CursorStyleCase cases[] = {
+      {"reported, the cursor shown", "xterm-256color", 2, CursorShape::Underline, 0, 2},
+      {"reported, ended by SIGTERM", "xterm-256color", 2, CursorShape::HalfBlock, SIGTERM, 2},
+      {"reported, the cursor never shown", "xterm-256color", 6, CursorShape::Hidden, 0, 6},
+      {"silent xterm, the cursor shown: xterm's steady block", "xterm-256color", -1, CursorShape::Underline, 0, 2},
+      {"silent tmux, the cursor shown: the pane's default", "tmux-256color", -1, CursorShape::Underline, SIGHUP, 0},
+      {"silent, the cursor never shown: left alone", "xterm-256color", -1, CursorShape::Hidden, 0, -1},
+  };
+  for (const CursorStyleCase& c : cases) {
+    const auto child = [&c] {
+      const auto console = TerminalConsole::open();
+      Frame frame = counterFrame("waiting");
+      frame.cursorShape = c.shape;
+      console->present(frame);
+      console->readKey();
+      return 0;
+    };
+    PtyTerminal pty(withCursorStyle(c.reported), child, {{"TERM", c.term}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "waiting") && pty.childWaits(); })) << c.what;
+    if (c.signal == 0) {
+      pty.type("x");
+    } else {
+      pty.signal(c.signal);
+    }
+    pty.finish();
+    EXPECT_EQ(pty.model.decscusr(), c.styleAfter) << c.what;
+  }
+}
+
+// The Linux console is asked nothing; its own cursor comes back where the
+// program set one.
+TEST(TerminalConsoleTty, LinuxConsoleCursorGivenBackWhereSet) {
+  for (const CursorShape shape : {CursorShape::Underline, CursorShape::Hidden}) {
+    const auto child = [shape] {
+      const auto console = TerminalConsole::open();
+      Frame frame = counterFrame("waiting");
+      frame.cursorShape = shape;
+      console->present(frame);
+      console->readKey();
+      return 0;
+    };
+    PtyTerminal pty(terminal(Repeat::Ignored), child, {{"TERM", "linux"}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "waiting") && pty.childWaits(); }));
+    pty.type("x");
+    EXPECT_EQ(pty.finish(), 0);
+    EXPECT_EQ(pty.model.linuxCursor(), shape == CursorShape::Hidden ? -1 : 0);
+    EXPECT_EQ(pty.model.decscusrSent(), 0);
   }
 }
 
