@@ -576,6 +576,9 @@ void KeyDecoder::finishCsi(unsigned char final) {
   } else if (s.intermediate == 0 && s.marker == '?' && final == 'c') {
     answers_.deviceAttributes = true;
     awaitingAnswers_ = false;
+  } else if (s.intermediate == 0 && s.marker == 0 && final == 'R' && s.count == 2 && s.value(0, 0) > 1) {
+    answers_.reportRow = s.value(0, 0);
+    answers_.reportCol = s.value(1, 0);
   } else if (s.intermediate == 0 && s.marker == 0) {
     emit(csiKey(s, final, options_));
   }

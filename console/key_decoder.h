@@ -58,6 +58,11 @@ struct TerminalAnswers {
   bool kittyFlags = false;        // CSI ? flags u: the kitty keyboard protocol is there
   bool deviceAttributes = false;  // CSI ? ... c, which every terminal sends, and sends last
   int cursorStyle = -1;           // the DECSCUSR style DCS 1 $ r n SP q ST reported, -1 while none did
+  // The last cursor position report (CSI row ; col R) below the first row,
+  // 0 while none came; on row 1 it reads as a key (xterm sends Shift-F3 as
+  // CSI 1;2R).
+  int reportRow = 0;
+  int reportCol = 0;
 };
 
 class KeyDecoder {

@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view kToProbe = "\x1b[2H";
 constexpr std::string_view kRepeatThree = "\x1b[3b";
 constexpr std::string_view kReportPosition = "\x1b[6n";
-constexpr std::string_view kRepeated = "\x1b[2;5R";
+constexpr int kRepeatedRow = 2;
+constexpr int kRepeatedCol = 5;
 constexpr std::uint8_t kShade = 0xB2;
 
 }  // namespace
@@ -27,6 +28,6 @@ std::string repeatProbe(GlyphMode glyphs) {
   return probe;
 }
 
-bool repeatProven(std::string_view answer) { return answer.find(kRepeated) != std::string_view::npos; }
+bool repeatProven(int reportRow, int reportCol) { return reportRow == kRepeatedRow && reportCol == kRepeatedCol; }
 
 }  // namespace console

@@ -7,7 +7,6 @@
 // The probe's cells are cleared before anything is drawn.
 
 #include <string>
-#include <string_view>
 
 #include "console/renderer.h"
 
@@ -16,8 +15,8 @@ namespace console {
 // The probe's bytes for the glyphs of this mode.
 std::string repeatProbe(GlyphMode glyphs);
 
-// Whether the bytes the terminal sent back after the probe (any number of
-// other answers and keys among them) prove that it repeated the glyph.
-bool repeatProven(std::string_view answer);
+// Whether the cursor position the terminal reported after the probe proves
+// that it repeated the glyph.
+bool repeatProven(int reportRow, int reportCol);
 
 }  // namespace console

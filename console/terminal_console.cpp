@@ -27,7 +27,6 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr int kCtrlC = 3;
 constexpr auto kAnswerWait = std::chrono::milliseconds(100);
-constexpr std::size_t kAnswerKept = 1024;
 // After the REP probe: the kitty keyboard flags, the cursor style (DECRQSS
 // for DECSCUSR) and the device attributes, which every terminal answers.
 constexpr char kQuestions[] = "\x1b[?u\x1bP$q q\x1b\\\x1b[c";
@@ -298,10 +297,11 @@ void TerminalConsole::sendSetup() {
 // The start-up questions are the REP probe, the kitty keyboard flags, the
 // cursor style and then the device attributes, which every terminal
 // answers, and answers last: a flags reply before that answer means the
-// kitty protocol is there.
+// kitty protocol is there. The first frame waits for them a tenth of a
+// second at most: on a slow link one round trip costs less than the bytes
+// REP saves at bring-up, and later answers still count (takeAnswers).
 // Keys typed meanwhile stay in the decoder.
 void TerminalConsole::readStartupAnswers() {
-  std::string answer;
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
   while (!decoder_.answers().deviceAttributes) {
     const auto left =
@@ -315,15 +315,23 @@ void TerminalConsole::readStartupAnswers() {
     const ssize_t got = ::read(kIn, bytes, sizeof bytes);
     if (got <= 0) break;
     decoder_.feed(bytes, static_cast<std::size_t>(got));
-    if (answer.size() < kAnswerKept) answer.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got));
+    takeAnswers();
   }
-  g_signals.cursorStyle = decoder_.answers().cursorStyle;
-  if (decoder_.answers().kittyFlags) {
+}
+
+// Whenever they come, the answers count: a REP proof turns REP on from the
+// next frame, the kitty flags go on, a cursor style is kept for the exit.
+// Nothing else changes mid-session.
+void TerminalConsole::takeAnswers() {
+  const TerminalAnswers& answers = decoder_.answers();
+  if (repeatUse_ == RepeatUse::WhereProven && repeatProven(answers.reportRow, answers.reportCol)) {
+    renderer_.setRepeat(true);
+  }
+  if (answers.kittyFlags && !kitty_) {
     kitty_ = true;
-    g_signals.kittyPushed = true;
-    send(kKittyKeys.on);
+    if (!g_signals.kittyPushed.exchange(true)) send(kKittyKeys.on);
   }
-  renderer_.setRepeat(repeatUse_ == RepeatUse::WhereProven && repeatProven(answer));
+  g_signals.cursorStyle = answers.cursorStyle;
 }
 
 void TerminalConsole::present(const Frame& frame) {
@@ -453,6 +461,7 @@ void TerminalConsole::readInput() {
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (got <= 0) hangUp();
   decoder_.feed(bytes, static_cast<std::size_t>(got));
+  takeAnswers();
   escDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(KeyDecoder::kEscTimeoutMs);
 }
 

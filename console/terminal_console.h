@@ -96,6 +96,7 @@ class TerminalConsole final : public Console {
   void start();
   void sendSetup();
   void readStartupAnswers();
+  void takeAnswers();
   void applySize();
   void flush();
   void repaint(std::string& out);

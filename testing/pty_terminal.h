@@ -85,6 +85,15 @@ class PtyTerminal {
 
   void signal(int number) { ::kill(pid_, number); }
 
+  // A terminal that answers late: its answers wait until releaseAnswers(),
+  // which sends them ahead of the keys typed after it.
+  void holdAnswers() { holdingAnswers_ = true; }
+  void releaseAnswers() {
+    holdingAnswers_ = false;
+    toSend_ += std::exchange(heldAnswers_, {});
+    pump(0);
+  }
+
   // Pumps until the child has ended; its exit status, 128 + n after signal n, -1 on time-out.
   int finish(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     int status = 0;
@@ -142,7 +151,7 @@ class PtyTerminal {
       if (n > 0) {
         received += static_cast<std::size_t>(n);
         model.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        toSend_ += model.takeAnswers();
+        (holdingAnswers_ ? heldAnswers_ : toSend_) += model.takeAnswers();
         got = true;
       }
     }
@@ -158,6 +167,8 @@ class PtyTerminal {
   pid_t pid_ = -1;
   bool ended_ = false;
   std::string toSend_;
+  bool holdingAnswers_ = false;
+  std::string heldAnswers_;
 };
 
 }  // namespace console

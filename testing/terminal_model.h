@@ -85,6 +85,7 @@ class TerminalModel {
   bool keypadApplication() const { return keypadApplication_; }  // ESC = and ESC >
   int clears() const { return clears_; }
   int decscusrSent() const { return decscusrSent_; }  // how many DECSCUSR came
+  int repeatsSent() const { return repeatsSent_; }    // how many REP came
   const std::vector<int>& kittyStack() const { return kittyStack_; }
   const std::vector<std::string>& errors() const { return errors_; }
   bool incomplete() const { return !pending_.empty(); }
@@ -310,7 +311,10 @@ class TerminalModel {
         if (pastEnd_) fail("CUB from an unknown column");
         moveTo(row_, col_ - param(params, 0, 1));
         break;
-      case 'b': repeat(param(params, 0, 1)); break;
+      case 'b':
+        ++repeatsSent_;
+        repeat(param(params, 0, 1));
+        break;
       case 'm': sgr(params); break;
       case 'J':
         if (strict() || param(params, 0, 0) != 2) {
@@ -422,6 +426,7 @@ class TerminalModel {
   int clears_ = 0;
   int decscusr_ = -1;
   int decscusrSent_ = 0;
+  int repeatsSent_ = 0;
   std::vector<int> kittyStack_;
   int linuxCursor_ = -1;
   std::vector<std::string> errors_;

@@ -399,6 +399,10 @@ TEST(KeyDecoderReplies, SwallowedAndNoted) {
   feed(decoder, CSI + "?1u" + "y");
   EXPECT_TRUE(decoder.answers().kittyFlags);
   EXPECT_EQ(drain(decoder), (std::vector<int>{'x', 'y'}));
+  feed(decoder, CSI + "2;5R" + CSI + "1;2R");  // a report, and Shift-F3
+  EXPECT_EQ(decoder.answers().reportRow, 2);
+  EXPECT_EQ(decoder.answers().reportCol, 5);
+  EXPECT_EQ(drain(decoder), (std::vector<int>{key::shiftFn(3)}));
 }
 
 const std::string DCS = "\x1bP";

@@ -237,6 +237,61 @@ TEST(TerminalConsoleTty, LinuxConsoleCursorGivenBackWhereSet) {
   }
 }
 
+// The codes of the keys read so far over a run of the last key, which REP
+// can send as one glyph and a repeat.
+Frame keysWithRun(const std::string& codes, char last) {
+  Frame frame = counterFrame(codes);
+  for (int col = 1; col <= 40; ++col) frame.at(3, col).ch = static_cast<std::uint8_t>(last);
+  return frame;
+}
+
+int showKeysWithRuns() {
+  const auto console = TerminalConsole::open();
+  std::string codes = "Keys:";
+  char last = '-';
+  for (;;) {
+    console->present(keysWithRun(codes, last));
+    const int code = console->readKey();
+    if (code == 'q') return 0;
+    codes += " " + std::to_string(code);
+    last = static_cast<char>(code);
+  }
+}
+
+// A terminal that answers 300 ms late, after the start-up wait: its REP
+// proof turns REP on from the frame after it, its kitty flags go on and its
+// cursor style comes back at the exit; the keys typed before and after the
+// answers all arrive, in order.
+TEST(TerminalConsoleLateAnswers, CountWheneverTheyCome) {
+  TerminalModel::Options options = withCursorStyle(2);
+  options.kittyKeys = true;
+  PtyTerminal pty(options, showKeysWithRuns);
+  pty.holdAnswers();
+  const auto elapsed = [&] { return PtyTerminal::Clock::now() - pty.started; };
+  const auto showsKeys = [&](const std::string& codes, char last) {
+    return pty.model.differenceFrom(keysWithRun(codes, last), GlyphMode::Unicode).empty();
+  };
+  ASSERT_TRUE(pty.pumpUntil([&] { return showsKeys("Keys:", '-'); }));
+  EXPECT_GE(elapsed(), std::chrono::milliseconds(100)) << "the first frame waits a tenth of a second for answers";
+  const int probe = pty.model.repeatsSent();  // the probe's own REP
+  pty.type("a");
+  ASSERT_TRUE(pty.pumpUntil([&] { return showsKeys("Keys: 97", 'a') && pty.childWaits(); }));
+  EXPECT_EQ(pty.model.repeatsSent(), probe) << "REP before the proof";
+  EXPECT_TRUE(pty.model.kittyStack().empty());
+
+  pty.pumpUntil([&] { return elapsed() >= std::chrono::milliseconds(300); });
+  pty.releaseAnswers();
+  pty.type("b");
+  ASSERT_TRUE(pty.pumpUntil([&] { return showsKeys("Keys: 97 98", 'b') && pty.childWaits(); }));
+  EXPECT_GT(pty.model.repeatsSent(), probe) << "no REP in the frame after the proof";
+  EXPECT_EQ(pty.model.kittyStack(), std::vector<int>{1});
+  pty.type(std::string("\x1b[99u") + "q");  // c as the kitty protocol sends it
+  EXPECT_EQ(pty.finish(), 0);
+  EXPECT_TRUE(pty.model.kittyStack().empty()) << "the kitty flags pushed late are popped at the exit";
+  EXPECT_EQ(pty.model.decscusr(), 2) << "the cursor style reported late is given back";
+  EXPECT_TRUE(pty.model.errors().empty()) << pty.model.errors().front();
+}
+
 // Exit status: bit 0 output processing off while open, bit 1 back on after.
 int outputProcessing() {
   termios before{};
