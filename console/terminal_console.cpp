@@ -478,14 +478,18 @@ void TerminalConsole::quitFromNotice() {
   std::exit(130);
 }
 
-// The terminal is gone: end as a hangup would.
+// The terminal is gone (its input ended, or a write to it failed): the tty
+// settings go back and the program ends as a hang-up would end it.
 void TerminalConsole::hangUp() {
-  restore();
+  finished_ = true;  // nothing more is drawn on it
+  releaseTerminalGuard(GivenBack::ToShell);
   setDisposition(SIGHUP, SIG_DFL);
   raise(SIGHUP);
   std::exit(129);
 }
 
-void TerminalConsole::send(std::string_view bytes) const { writeAll(kOut, bytes); }
+void TerminalConsole::send(std::string_view bytes) {
+  if (!writeAll(kOut, bytes)) hangUp();
+}
 
 }  // namespace console

@@ -109,7 +109,7 @@ class TerminalConsole final : public Console {
   void giveBack(GivenBack to);
   [[noreturn]] void quitFromNotice();
   [[noreturn]] void hangUp();
-  void send(std::string_view bytes) const;
+  void send(std::string_view bytes);
 
   termios original_;
   const TerminalProfile& profile_;

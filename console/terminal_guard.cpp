@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,18 +10,16 @@
 #include <exception>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "console/write_all.h"
+#include "files/ending_signals.h"
 
 namespace console {
 namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
-
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kGuardedSignals = std::size(kEndingSignals) + std::size(kCrashSignals) + 2;  // + TSTP, CONT
 
 // What the handlers need. It is process-wide because handlers cannot be
 // handed a context; it is written only while no handler can run.
@@ -30,9 +29,9 @@ struct GuardState {
   termios original{};
   termios mode{};
   GuardHooks hooks;
-  int signals[kGuardedSignals]{};
-  struct sigaction previous[kGuardedSignals] {};
-  std::size_t installed = 0;
+  // By signal number: whether the guard handles it, and what it did before.
+  bool handled[NSIG]{};
+  struct sigaction previous[NSIG] {};
   std::terminate_handler previousTerminate = nullptr;
 };
 
@@ -77,10 +76,11 @@ void putModesOn() {
 }
 
 const struct sigaction* previousAction(int sig) {
-  for (std::size_t i = 0; i < g_guard.installed; ++i) {
-    if (g_guard.signals[i] == sig) return &g_guard.previous[i];
-  }
-  return nullptr;
+  return sig > 0 && sig < NSIG && g_guard.handled[sig] ? &g_guard.previous[sig] : nullptr;
+}
+
+bool isFault(int sig) {
+  return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), sig) != std::end(kFaultSignals);
 }
 
 void onEndingSignal(int sig) {
@@ -89,7 +89,7 @@ void onEndingSignal(int sig) {
   raise(sig);  // blocked in here: delivered as before once this handler returns
 }
 
-void onCrashSignal(int sig, siginfo_t* info, void*) {
+void onFaultSignal(int sig, siginfo_t* info, void*) {
   giveBack(GivenBack::ToShell);
   if (const struct sigaction* previous = previousAction(sig)) sigaction(sig, previous, nullptr);
   // A fault raised by the kernel happens again when the handler returns;
@@ -142,27 +142,30 @@ void onExit() { giveBack(GivenBack::ToShell); }
 // Remembers what sig did before; false when it was ignored and stays so.
 bool remember(int sig, bool keepIgnored) {
   struct sigaction previous {};
-  sigaction(sig, nullptr, &previous);
+  if (sigaction(sig, nullptr, &previous) != 0) return false;
   if (keepIgnored && previous.sa_handler == SIG_IGN) return false;
-  g_guard.signals[g_guard.installed] = sig;
-  g_guard.previous[g_guard.installed] = previous;
-  ++g_guard.installed;
+  g_guard.handled[sig] = true;
+  g_guard.previous[sig] = previous;
   return true;
 }
 
+void installFaultHandler(int sig) {
+  remember(sig, false);
+  struct sigaction action {};
+  action.sa_sigaction = onFaultSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  sigaction(sig, &action, nullptr);
+}
+
 void installHandlers() {
-  g_guard.installed = 0;
-  for (int sig : kEndingSignals) {
-    if (remember(sig, true)) install(sig, onEndingSignal, 0);
-  }
-  for (int sig : kCrashSignals) {
-    remember(sig, false);
-    struct sigaction action {};
-    action.sa_sigaction = onCrashSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    sigaction(sig, &action, nullptr);
-  }
+  forEachEndingSignal([](int sig) {
+    if (isFault(sig)) {
+      installFaultHandler(sig);
+    } else if (remember(sig, true)) {
+      install(sig, onEndingSignal, 0);
+    }
+  });
   if (remember(SIGTSTP, true)) install(SIGTSTP, onStopSignal, SA_RESTART);
   remember(SIGCONT, false);
   install(SIGCONT, onContinueSignal, SA_RESTART);
@@ -172,8 +175,9 @@ void installHandlers() {
 }
 
 void removeHandlers() {
-  for (std::size_t i = 0; i < g_guard.installed; ++i) sigaction(g_guard.signals[i], &g_guard.previous[i], nullptr);
-  g_guard.installed = 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (std::exchange(g_guard.handled[sig], false)) sigaction(sig, &g_guard.previous[sig], nullptr);
+  }
   std::set_terminate(g_guard.previousTerminate);
 }
 

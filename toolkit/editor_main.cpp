@@ -1,5 +1,6 @@
 #include "toolkit/editor_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -25,9 +26,22 @@ int stopWith(console::TerminalConsole& terminal, std::string_view program, const
   return 1;
 }
 
+// A file-size limit makes a save's write fail with EFBIG ("File too large"),
+// an error like any other, instead of ending the program; a terminal that
+// is gone makes a write fail, and the console then ends the program as a
+// hang-up does.
+void ignoreWriteSignals() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 }  // namespace
 
 int runEditorOnTerminal(std::string_view program, const std::function<void(console::Console&)>& run) {
+  ignoreWriteSignals();
   std::unique_ptr<console::TerminalConsole> terminal;
   try {
     terminal = console::TerminalConsole::open();

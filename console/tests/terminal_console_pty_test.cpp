@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/keys.h"
 #include "console/terminal_console.h"
@@ -290,6 +292,32 @@ TEST(TerminalConsoleLateAnswers, CountWheneverTheyCome) {
   EXPECT_TRUE(pty.model.kittyStack().empty()) << "the kitty flags pushed late are popped at the exit";
   EXPECT_EQ(pty.model.decscusr(), 2) << "the cursor style reported late is given back";
   EXPECT_TRUE(pty.model.errors().empty()) << pty.model.errors().front();
+}
+
+// With SIGHUP ignored, a write that fails tells that the terminal went
+// away: the program ends as a hang-up ends it, and does not go on drawing
+// for nobody.
+TEST(TerminalConsoleTty, AFailedWriteEndsAsAHangUp) {
+  const auto child = [] {
+    signal(SIGHUP, SIG_IGN);
+    const auto console = TerminalConsole::open();
+    console->present(counterFrame("ringing"));
+    console->readKey();
+    for (int i = 0; i < 500; ++i) {
+      console->bell();
+      ::usleep(10'000);
+    }
+    return 0;
+  };
+  PtyTerminal pty(terminal(Repeat::Ignored), child);
+  ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "ringing") && pty.childWaits(); }));
+  pty.type("x");
+  ASSERT_TRUE(pty.pumpUntil([&] {
+    const std::vector<std::string>& errors = pty.model.errors();
+    return std::find(errors.begin(), errors.end(), "control byte 7") != errors.end();
+  })) << "the first bell";
+  pty.hangUp();
+  EXPECT_EQ(pty.finish(std::chrono::seconds(4)), 128 + SIGHUP);
 }
 
 // Exit status: bit 0 output processing off while open, bit 1 back on after.

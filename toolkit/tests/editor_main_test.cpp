@@ -1,0 +1,114 @@
+// The frame the editors run in, on a pseudo-terminal with a model of the
+// terminal on the other side: every way a run at the main menu ends gives
+// the terminal back.
+
+#include "toolkit/editor_main.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+#include "files/ending_signals.h"
+#include "testing/pty_terminal.h"
+
+namespace {
+
+using console::PtyTerminal;
+using console::TerminalModel;
+
+constexpr std::string_view kItems[] = {" First ", " Second "};
+const MainMenuLayout kLayout{" Test editor ", "The editor frame's test  ", 10, kItems};
+
+// The main menu until an item is chosen, then the farewell.
+int editorAtMainMenu() {
+  return runEditorOnTerminal("editor", [](console::Console& console) {
+    Ui ui(console);
+    runMainMenu(ui, kLayout);
+    sayFarewell(ui, "bye");
+  });
+}
+
+// An xterm that reports a steady block and knows the kitty keys.
+TerminalModel::Options xterm() {
+  TerminalModel::Options options{console::kRows, TerminalModel::Vocabulary::Terminal, TerminalModel::Repeat::Honoured,
+                                 true};
+  options.cursorStyle = 2;
+  options.kittyKeys = true;
+  return options;
+}
+
+bool showsText(const PtyTerminal& pty, int row, int col, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (pty.model.at(row, col + static_cast<int>(i)).ch != static_cast<char32_t>(text[i])) return false;
+  }
+  return true;
+}
+
+bool atMainMenu(PtyTerminal& pty) { return showsText(pty, 2, 31, kLayout.title) && pty.childWaits(); }
+
+bool cooked(const termios& modes) { return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0; }
+
+// What every way out gives back: the tty's settings and the terminal's
+// modes, keys and cursor style as they were before the editor started.
+void expectGivenBack(const PtyTerminal& pty, const std::string& what) {
+  EXPECT_TRUE(cooked(pty.settings())) << what;
+  EXPECT_TRUE(pty.model.autowrap()) << what;
+  EXPECT_TRUE(pty.model.cursorVisible()) << what;
+  EXPECT_FALSE(pty.model.keypadApplication()) << what;
+  EXPECT_TRUE(pty.model.kittyStack().empty()) << what;
+  EXPECT_EQ(pty.model.decscusr(), 2) << what;
+}
+
+std::string signalName(int sig) {
+  const char* abbreviation = sigabbrev_np(sig);
+  return "SIG" + std::string(abbreviation != nullptr ? abbreviation : "RT") + " (" + std::to_string(sig) + ")";
+}
+
+bool isFault(int sig) {
+  return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), sig) != std::end(kFaultSignals);
+}
+
+TEST(EditorOnTerminal, EveryEndingSignalAtTheMainMenuGivesTheTerminalBack) {
+  std::vector<int> signals;
+  forEachEndingSignal([&signals](int sig) {
+    if (sig != SIGXFSZ && sig != SIGPIPE) signals.push_back(sig);
+  });
+  for (const int sig : signals) {
+    const std::string what = signalName(sig);
+    PtyTerminal pty(xterm(), editorAtMainMenu);
+    ASSERT_TRUE(pty.pumpUntil([&] { return atMainMenu(pty); })) << what;
+    ASSERT_FALSE(cooked(pty.settings())) << what;
+    ASSERT_EQ(pty.model.kittyStack(), std::vector<int>{1}) << what;
+    pty.signal(sig);
+    const int status = pty.finish();
+    if (isFault(sig)) {
+      EXPECT_NE(status, 0) << what;  // 128 + sig, or 1 after a sanitizer's report
+    } else {
+      EXPECT_EQ(status, 128 + sig) << what;
+    }
+    expectGivenBack(pty, what);
+  }
+}
+
+// A file-size limit and a closed pipe are write errors to the editors.
+TEST(EditorOnTerminal, FileSizeLimitAndClosedPipeSignalsAreIgnored) {
+  for (const int sig : {SIGXFSZ, SIGPIPE}) {
+    const std::string what = signalName(sig);
+    PtyTerminal pty(xterm(), editorAtMainMenu);
+    ASSERT_TRUE(pty.pumpUntil([&] { return atMainMenu(pty); })) << what;
+    pty.signal(sig);
+    pty.type("\r");
+    EXPECT_EQ(pty.finish(), 0) << what;
+    EXPECT_TRUE(showsText(pty, 1, 1, "bye")) << what;
+    expectGivenBack(pty, what);
+  }
+}
+
+}  // namespace
