@@ -259,6 +259,22 @@ class MarlinexEnds(unittest.TestCase):
         self.assertEqual(session.cursor(), (26, 1))
         assert_restored(self, session)
 
+    def test_a_file_size_limit_makes_a_save_an_ordinary_write_error(self):
+        session, folder = self.start("ulimit -f 0; exec '%s'" % tmuxlib.binary("marlinex"))
+        session.wait_for(" Marlinex 1.1 ")
+        session.send_keys("Down", "Down", "Down", "Enter")
+        session.wait_for(" Setup ")
+        session.send_keys("Up", "Enter")  # Save
+        session.wait_for("cannot write node.cue: File too large")
+        self.assertEqual(sorted(os.listdir(folder)), ["node.cue", "zetra.cue"])
+        with open(os.path.join(folder, "node.cue"), "rb") as f:
+            self.assertEqual(f.read(), b"363/34     \r\n")
+        session.send_keys("Down", "Enter")  # Leave without saving: back to the Setup screen
+        session.wait_for(lambda s: "File too large" not in "".join(s.screen()), what="the box closed")
+        session.kill(signal.SIGTERM)
+        self.assertEqual(session.wait_exit(), 128 + signal.SIGTERM)
+        assert_restored(self, session)
+
     def test_a_terminal_that_cannot_address_the_cursor_is_refused(self):
         for command, line in [
                 (["env", "TERM=dumb"], "marlinex: needs a terminal that can address the cursor; TERM=dumb cannot"),
