@@ -25,7 +25,8 @@ constexpr int kOut = STDOUT_FILENO;
 // handed a context; it is written only while no handler can run.
 struct GuardState {
   std::atomic<bool> engaged{false};
-  std::atomic<bool> modesOn{false};  // the console's modes are on the terminal
+  std::atomic<bool> modesOn{false};    // the console's modes are on the terminal
+  std::atomic<unsigned> continues{0};  // how often the program continued
   termios original{};
   termios mode{};
   GuardHooks hooks;
@@ -97,8 +98,6 @@ void onFaultSignal(int sig, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
-void onStopSignal(int);
-
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -107,27 +106,37 @@ void install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
+// In the background the terminal belongs to the shell; the modes go on
+// when the program is brought back to the foreground, which continues it
+// again.
+void takeTerminalBack() {
+  if (!g_guard.engaged || tcgetpgrp(kIn) != getpgrp()) return;
+  putModesOn();
+  if (g_guard.hooks.continued != nullptr) g_guard.hooks.continued();
+}
+
+// Where no shell could continue the program (its process group is
+// orphaned: started by ssh, tmux or a BBS menu), the kernel discards the
+// stop, and the program takes the terminal back at once.
 void onStopSignal(int) {
   const int savedErrno = errno;
+  const unsigned continues = g_guard.continues.load();
   giveBack(GivenBack::ToShell);
   install(SIGTSTP, SIG_DFL, 0);
   raise(SIGTSTP);
   sigset_t tstp;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the process stops here
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the process stops here, if it can
   install(SIGTSTP, onStopSignal, SA_RESTART);
+  if (g_guard.continues.load() == continues) takeTerminalBack();
   errno = savedErrno;
 }
 
-// In the background the terminal belongs to the shell; the modes go on
-// when the program is brought back to the foreground, which continues it
-// again.
 void onContinueSignal(int) {
-  if (!g_guard.engaged || tcgetpgrp(kIn) != getpgrp()) return;
   const int savedErrno = errno;
-  putModesOn();
-  if (g_guard.hooks.continued != nullptr) g_guard.hooks.continued();
+  ++g_guard.continues;
+  takeTerminalBack();
   errno = savedErrno;
 }
 

@@ -11,7 +11,8 @@
 // - exit() gives it back;
 // - SIGTSTP gives it back and stops the program. Whenever the program
 //   continues in the foreground (after SIGTSTP or SIGSTOP), the console's
-//   modes go on again and the console is told.
+//   modes go on again and the console is told; so they do at once where
+//   the stop was discarded (an orphaned process group cannot stop).
 // A signal the program was started to ignore stays ignored. Both consoles
 // use the guard, one at a time.
 

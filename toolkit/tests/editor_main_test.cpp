@@ -111,4 +111,23 @@ TEST(EditorOnTerminal, FileSizeLimitAndClosedPipeSignalsAreIgnored) {
   }
 }
 
+// The pseudo-terminal's child leads a session of its own, as under ssh,
+// tmux or a BBS menu: its process group is orphaned, and the kernel
+// discards a stop. The editor takes the terminal back at once and repaints.
+TEST(EditorOnTerminal, AStopThatDoesNotStopTakesTheTerminalBack) {
+  PtyTerminal pty(xterm(), editorAtMainMenu);
+  ASSERT_TRUE(pty.pumpUntil([&] { return atMainMenu(pty); }));
+  ASSERT_EQ(pty.model.clears(), 1);
+  pty.signal(SIGTSTP);
+  ASSERT_TRUE(pty.pumpUntil([&] { return pty.model.clears() == 2 && atMainMenu(pty); })) << "no repaint";
+  EXPECT_FALSE(cooked(pty.settings()));
+  EXPECT_FALSE(pty.model.autowrap());
+  EXPECT_TRUE(pty.model.keypadApplication());
+  EXPECT_EQ(pty.model.kittyStack(), std::vector<int>{1});
+  pty.type("\r");
+  EXPECT_EQ(pty.finish(), 0);
+  EXPECT_TRUE(showsText(pty, 1, 1, "bye"));
+  expectGivenBack(pty, "after the stop");
+}
+
 }  // namespace
