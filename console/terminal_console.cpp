@@ -274,9 +274,22 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::restore() { giveBack(GivenBack::ToProgram); }
 
+void TerminalConsole::restoreCleared() {
+  if (finished_) return;
+  writeAll(kOut, "\x1b[0m\x1b[H\x1b[2J");
+  g_signals.cursorRow = 1;
+  g_signals.cursorCol = 1;
+  finish(GivenBack::ToProgram);
+}
+
 void TerminalConsole::giveBack(GivenBack to) {
   if (finished_) return;
   flush();
+  finish(to);
+}
+
+// From here on the console draws and reads nothing.
+void TerminalConsole::finish(GivenBack to) {
   finished_ = true;
   releaseTerminalGuard(to);
   sigaction(SIGWINCH, &g_signals.previousResize, nullptr);
@@ -481,8 +494,7 @@ void TerminalConsole::quitFromNotice() {
 // The terminal is gone (its input ended, or a write to it failed): the tty
 // settings go back and the program ends as a hang-up would end it.
 void TerminalConsole::hangUp() {
-  finished_ = true;  // nothing more is drawn on it
-  releaseTerminalGuard(GivenBack::ToShell);
+  finish(GivenBack::ToShell);
   setDisposition(SIGHUP, SIG_DFL);
   raise(SIGHUP);
   std::exit(129);

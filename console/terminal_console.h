@@ -82,6 +82,12 @@ class TerminalConsole final : public Console {
   // once; the console draws and reads nothing afterwards.
   void restore();
 
+  // Gives the terminal back as restore() does, but on a cleared screen in
+  // the terminal's default colours with the cursor at the top left, without
+  // drawing the frame and without allocating: the way out after an error,
+  // memory running out included.
+  void restoreCleared();
+
   // The terminal proved that it repeats glyphs, and the frames use REP.
   bool repeats() const { return renderer_.options().repeat; }
 
@@ -107,6 +113,7 @@ class TerminalConsole final : public Console {
   bool canHoldMore() const;
   int takeHeld();
   void giveBack(GivenBack to);
+  void finish(GivenBack to);
   [[noreturn]] void quitFromNotice();
   [[noreturn]] void hangUp();
   void send(std::string_view bytes);

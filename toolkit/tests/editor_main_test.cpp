@@ -9,7 +9,10 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,27 @@
 #include "console/keys.h"
 #include "files/ending_signals.h"
 #include "testing/pty_terminal.h"
+
+// Every allocation of the program fails once this is set: memory has run
+// out for good. Set only in the pseudo-terminal's child.
+std::atomic<bool> g_memoryGone{false};
+
+void* operator new(std::size_t size) {
+  void* memory = g_memoryGone ? nullptr : std::malloc(size);
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return g_memoryGone ? nullptr : std::malloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -108,6 +132,51 @@ TEST(EditorOnTerminal, FileSizeLimitAndClosedPipeSignalsAreIgnored) {
     EXPECT_EQ(pty.finish(), 0) << what;
     EXPECT_TRUE(showsText(pty, 1, 1, "bye")) << what;
     expectGivenBack(pty, what);
+  }
+}
+
+// A console whose keys cannot be read for want of memory.
+class OutOfMemoryConsole final : public console::Console {
+ public:
+  explicit OutOfMemoryConsole(console::Console& terminal) : terminal_(terminal) {}
+  void present(const console::Frame& frame) override { terminal_.present(frame); }
+  int readKey() override { throw std::bad_alloc(); }
+  void bell() override { terminal_.bell(); }
+
+ private:
+  console::Console& terminal_;
+};
+
+struct OutOfMemoryCase {
+  const char* what;
+  void (*run)(console::Console&);
+};
+
+// Memory running out ends the editor with one line and status 1, on a
+// cleared screen, once the terminal has been given back.
+TEST(EditorOnTerminal, OutOfMemoryEndsWithOneLine) {
+  const OutOfMemoryCase cases[] = {
+      {"a console that throws",
+       [](console::Console& terminal) {
+         OutOfMemoryConsole console(terminal);
+         Ui ui(console);
+         runMainMenu(ui, kLayout);
+       }},
+      {"every allocation failing for good",
+       [](console::Console& console) {
+         Ui ui(console);
+         g_memoryGone = true;
+         runMainMenu(ui, kLayout);
+       }},
+  };
+  for (const OutOfMemoryCase& c : cases) {
+    PtyTerminal pty(xterm(), [&c] { return runEditorOnTerminal("editor", c.run); });
+    EXPECT_EQ(pty.finish(), 1) << c.what;
+    EXPECT_TRUE(showsText(pty, 1, 1, "editor: out of memory ")) << c.what;
+    EXPECT_TRUE(showsText(pty, 2, 1, std::string(80, ' '))) << c.what;
+    EXPECT_EQ(pty.model.row(), 2) << c.what;
+    EXPECT_EQ(pty.model.col(), 1) << c.what;
+    expectGivenBack(pty, c.what);
   }
 }
 
