@@ -294,6 +294,19 @@ TEST(TerminalConsoleLateAnswers, CountWheneverTheyCome) {
   EXPECT_TRUE(pty.model.errors().empty()) << pty.model.errors().front();
 }
 
+// With SIGHUP ignored, only the end of input tells that the terminal went
+// away: the program ends as a hang-up ends it.
+TEST(TerminalConsoleTty, EndOfInputEndsAsAHangUp) {
+  const auto child = [] {
+    signal(SIGHUP, SIG_IGN);
+    return waitForKey();
+  };
+  PtyTerminal pty(terminal(Repeat::Ignored), child);
+  ASSERT_TRUE(pty.pumpUntil([&] { return shows(pty, "waiting") && pty.childWaits(); }));
+  pty.hangUp();
+  EXPECT_EQ(pty.finish(std::chrono::seconds(5)), 128 + SIGHUP);
+}
+
 // With SIGHUP ignored, a write that fails tells that the terminal went
 // away: the program ends as a hang-up ends it, and does not go on drawing
 // for nobody.
