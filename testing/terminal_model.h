@@ -211,16 +211,7 @@ class TerminalModel {
 
   std::size_t escape(std::string_view bytes) {
     if (bytes.size() < 2) return 0;
-    if (bytes[1] == 'P' && !strict()) return deviceControlString(bytes);
-    if (bytes[1] != '[') {
-      lastGlyph_ = 0;
-      if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
-        keypadApplication_ = bytes[1] == '=';
-        return 2;
-      }
-      fail("ESC not followed by [");
-      return 1;
-    }
+    if (bytes[1] != '[') return escapeWithoutBracket(bytes);
     std::size_t i = 2;
     char marker = 0;
     if (i < bytes.size() && (bytes[i] == '?' || bytes[i] == '>' || bytes[i] == '<')) marker = bytes[i++];
@@ -250,9 +241,20 @@ class TerminalModel {
     return i + 1;
   }
 
+  // The keypad's modes (ESC = and ESC >) and strings (ESC P ... ESC \).
+  std::size_t escapeWithoutBracket(std::string_view bytes) {
+    lastGlyph_ = 0;
+    if (!strict() && bytes[1] == 'P') return deviceControlString(bytes);
+    if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
+      keypadApplication_ = bytes[1] == '=';
+      return 2;
+    }
+    fail("ESC not followed by [");
+    return 1;
+  }
+
   // ESC P ... ESC \: only the question for the cursor style is known.
   std::size_t deviceControlString(std::string_view bytes) {
-    lastGlyph_ = 0;
     const std::size_t end = bytes.find("\x1b\\", 2);
     if (end == std::string_view::npos) return 0;
     const std::string_view text = bytes.substr(2, end - 2);
@@ -350,11 +352,11 @@ class TerminalModel {
       linuxCursor_ = params[0];
     } else if (!strict() && one && params[0] == 7 && (final == 'h' || final == 'l')) {
       autowrap_ = final == 'h';
-    } else if (!strict() && one && params[0] == 1036 && (final == 's' || final == 'h' || final == 'r')) {
     } else if (!strict() && params.empty() && final == 'u' && options_.kittyKeys) {
       kittyKeys('?', params);
-    } else if (!strict() && params.empty() && final == 'u') {
-      // the kitty keyboard query: xterm does not know it and stays silent
+    } else if (!strict() && ((one && params[0] == 1036 && (final == 's' || final == 'h' || final == 'r')) ||
+                             (params.empty() && final == 'u'))) {
+      // Alt as ESC; the kitty keyboard query, which xterm does not know and leaves unanswered
     } else {
       fail(std::string("private CSI ") + final);
     }
