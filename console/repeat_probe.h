@@ -2,8 +2,8 @@
 // Whether a terminal repeats a glyph on REP (CSI n b) cannot be told from
 // TERM: xterm does, tmux 3.3 ignores it after a non-ASCII glyph, others do
 // not know it. So the console asks. The probe writes one glyph of the kind
-// the renderer sends at row 2, column 1, asks REP for three more and then
-// for the cursor position: a terminal that repeated it reports column 5.
+// the renderer sends at row 2, column 1, asks REP for one more and then for
+// the cursor position: a terminal that repeated it reports column 3.
 // The probe's cells are cleared before anything is drawn.
 
 #include <string>

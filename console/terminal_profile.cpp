@@ -18,17 +18,17 @@ namespace {
 // does alacritty; the Linux console's default is ESC [ ? 0 c.
 // clang-format off
 constexpr TerminalProfile kProfiles[] = {
-    {TerminalFamily::Xterm, {kNoAutowrap, kHiddenCursor, kAltAsEscape, kKeypadApplication}, 4,
+    {TerminalFamily::Xterm, {kScreenModes, kAltAsEscape, kKeypadApplication}, 3,
      true, CursorProtocol::Decscusr, "\x1b[2 q", DecoderOptions{}},
-    {TerminalFamily::Multiplexer, {kNoAutowrap, kHiddenCursor, kAltAsEscape, kKeypadApplication}, 4,
+    {TerminalFamily::Multiplexer, {kScreenModes, kAltAsEscape, kKeypadApplication}, 3,
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{}},
-    {TerminalFamily::St, {kNoAutowrap, kHiddenCursor}, 2,
+    {TerminalFamily::St, {kScreenModes}, 1,
      true, CursorProtocol::Decscusr, "\x1b[2 q", DecoderOptions{.stEditingKeys = true}},
-    {TerminalFamily::Alacritty, {kNoAutowrap, kHiddenCursor, kAltAsEscape, kKeypadApplication}, 4,
+    {TerminalFamily::Alacritty, {kScreenModes, kAltAsEscape, kKeypadApplication}, 3,
      true, CursorProtocol::Decscusr, "\x1b[0 q", DecoderOptions{.lineFeedIsEnter = true}},
-    {TerminalFamily::Rxvt, {kNoAutowrap, kHiddenCursor}, 2,
+    {TerminalFamily::Rxvt, {kScreenModes}, 1,
      true, CursorProtocol::Decscusr, "\x1b[2 q", DecoderOptions{.vtShiftFunctionKeys = true}},
-    {TerminalFamily::Linux, {kNoAutowrap, kHiddenCursor}, 2,
+    {TerminalFamily::Linux, {kScreenModes}, 1,
      false, CursorProtocol::LinuxConsole, "\x1b[?0c", DecoderOptions{.vtShiftFunctionKeys = true}},
 };
 // clang-format on

@@ -28,10 +28,10 @@ struct TerminalMode {
   const char* off;
 };
 
-// The last column never scrolls the screen.
-inline constexpr TerminalMode kNoAutowrap{"\x1b[?7l", "\x1b[?7h"};
-// Hidden until the first frame shows it where the frame wants it.
-inline constexpr TerminalMode kHiddenCursor{"\x1b[?25l", "\x1b[?25h"};
+// Autowrap off, so that the last column never scrolls the screen, and the
+// cursor hidden until the first frame shows it where the frame wants it:
+// the two DEC modes every terminal gets, in one sequence each way.
+inline constexpr TerminalMode kScreenModes{"\x1b[?7;25l", "\x1b[?25;7h"};
 // xterm sends Alt with a key as ESC and the key (saved and given back as it was).
 inline constexpr TerminalMode kAltAsEscape{"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"};
 // The keypad sends codes of its own, which the decoder reads as what the
@@ -43,7 +43,7 @@ inline constexpr TerminalMode kKeypadApplication{"\x1b=", "\x1b>"};
 inline constexpr TerminalMode kKittyKeys{"\x1b[>1u", "\x1b[<u"};
 
 struct TerminalProfile {
-  static constexpr int kMaxModes = 4;
+  static constexpr int kMaxModes = 3;
 
   TerminalFamily family;
   // On in this order at start and after a stop; off in the reverse order.

@@ -345,6 +345,10 @@ class TerminalModel {
   }
 
   void privateMode(char final, const std::vector<int>& params) {
+    if (!strict() && params.size() > 1 && (final == 'h' || final == 'l')) {
+      for (const int mode : params) privateMode(final, {mode});  // several modes set or reset at once
+      return;
+    }
     const bool one = params.size() == 1;
     if (one && params[0] == 25 && (final == 'h' || final == 'l')) {
       cursorVisible_ = final == 'h';
