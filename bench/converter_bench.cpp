@@ -164,6 +164,7 @@ int main() {
   double times[2] = {};
   for (std::size_t i = 0; i < std::size(reading); ++i) {
     std::vector<double> rounds;
+    rounds.reserve(static_cast<std::size_t>(reading[i].rounds));
     for (int round = 0; round < reading[i].rounds; ++round) rounds.push_back(millisecondsOf(reading[i].run));
     times[i] = median(rounds);
     std::printf("  %-39s %8.2f ms\n", reading[i].label, times[i]);

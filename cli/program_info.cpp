@@ -20,14 +20,26 @@ const ProgramInfo kMarlinexInfo{"marlinex", "",
                                 "The first run creates zetra.cue and node.cue and asks for the system's\n"
                                 "own net and node number before it shows the main menu.\n"
                                 "Needs a terminal of at least 80 columns and 23 rows.",
-                                Arguments::None};
+                                Arguments::None,
+                                "--check reads each control file FILE, or with none each one zetra.cue lists, as\n"
+                                "the editor does, writing nothing, and prints NAME:LINE: message for each thing\n"
+                                "it finds wrong (LINE 0: the whole file), then a summary line per file with\n"
+                                "findings on standard error. Exit status 0: nothing found; 1: something found;\n"
+                                "2: a file could not be checked, or a wrong command line. For example:\n"
+                                "  marlinex --check zetra.ctl"};
 
 const ProgramInfo kTagsmithInfo{"tagsmith", "",
                                 "Full-screen editor for area files in the AREAS.BBS layout (areas.bbs and\n"
                                 "the others listed in areas.cue) in the current folder.\n"
                                 "The first run creates areas.cue.\n"
                                 "Needs a terminal of at least 80 columns and 23 rows.",
-                                Arguments::None};
+                                Arguments::None,
+                                "--check reads each area file FILE, or with none each one areas.cue lists, as\n"
+                                "the editor does, writing nothing, and prints NAME:LINE: message for each thing\n"
+                                "it finds wrong (LINE 0: the whole file), then a summary line per file with\n"
+                                "findings on standard error. Exit status 0: nothing found; 1: something found;\n"
+                                "2: a file could not be checked, or a wrong command line. For example:\n"
+                                "  tagsmith --check areas.bbs"};
 
 const ProgramInfo kDpwInfo{"dpw", "NAME",
                            "Builds a first area file NAME in the AREAS.BBS layout from the message\n"
@@ -51,37 +63,55 @@ std::string_view suiteVersion() { return SUITE_VERSION; }
 
 namespace {
 
-enum class OptionAction { ShowHelp, ShowVersion };
+enum class OptionAction { ShowHelp, ShowVersion, CheckFiles };
 
-// Every option of the suite. An option is the whole argument list; its
-// usage line, its line in the help text and its recognition come from here.
+// Every option of the suite. Each is the whole argument list, but for
+// --check, which comes first and takes the names after it; its usage line,
+// its line in the help text and its recognition come from here.
 struct Option {
   std::string_view name;       // "--help"
   std::string_view shortName;  // "-h", or empty
+  std::string_view operands;   // what may follow it, "[FILE...]", or empty
   std::string_view meaning;    // its line in the help text
   OptionAction action;
 };
 
 constexpr Option kOptions[] = {
-    {"--help", "-h", "show this text and exit", OptionAction::ShowHelp},
-    {"--version", "", "show the version and exit", OptionAction::ShowVersion},
+    {"--help", "-h", "", "show this text and exit", OptionAction::ShowHelp},
+    {"--version", "", "", "show the version and exit", OptionAction::ShowVersion},
+    {"--check", "", "[FILE...]", "check the files and exit, with no terminal", OptionAction::CheckFiles},
 };
 
-const Option* optionNamed(std::string_view argument) {
+// --check belongs to the programs that say what it does.
+bool offers(const ProgramInfo& program, const Option& option) {
+  return option.action != OptionAction::CheckFiles || !program.checkSummary.empty();
+}
+
+const Option* optionNamed(const ProgramInfo& program, std::string_view argument) {
   for (const Option& option : kOptions) {
+    if (!offers(program, option)) continue;
     if (argument == option.name || (!option.shortName.empty() && argument == option.shortName)) return &option;
   }
   return nullptr;
 }
 
+// "--check [FILE...]": the option as the usage and the help text show it.
+std::string optionWithOperands(const Option& option) {
+  return option.operands.empty() ? std::string(option.name)
+                                 : std::string(option.name) + " " + std::string(option.operands);
+}
+
 // "  -h, --help     show this text and exit", the meanings in one column.
-std::string optionLines() {
+std::string optionLines(const ProgramInfo& program) {
   std::size_t width = 0;
-  for (const Option& option : kOptions) width = std::max(width, option.name.size());
+  for (const Option& option : kOptions)
+    if (offers(program, option)) width = std::max(width, optionWithOperands(option).size());
   std::string lines;
   for (const Option& option : kOptions) {
+    if (!offers(program, option)) continue;
+    const std::string shown = optionWithOperands(option);
     lines += option.shortName.empty() ? "      " : "  " + std::string(option.shortName) + ", ";
-    lines += std::string(option.name) + std::string(width + 2 - option.name.size(), ' ');
+    lines += shown + std::string(width + 2 - shown.size(), ' ');
     lines += std::string(option.meaning) + "\n";
   }
   return lines;
@@ -91,9 +121,11 @@ std::string helpText(const ProgramInfo& program) {
   const std::string name(program.name);
   std::string text = "Usage: " + name;
   if (!program.synopsis.empty()) text += " " + std::string(program.synopsis);
-  for (const Option& option : kOptions) text += "\n       " + name + " " + std::string(option.name);
+  for (const Option& option : kOptions)
+    if (offers(program, option)) text += "\n       " + name + " " + optionWithOperands(option);
   text += "\n\n" + std::string(program.summary) + "\n\n";
-  text += optionLines() + "\n";
+  text += optionLines(program) + "\n";
+  if (!program.checkSummary.empty()) text += std::string(program.checkSummary) + "\n\n";
   text += "The manual page " + name + "(1) tells more.\n";
   return text;
 }
@@ -103,6 +135,7 @@ Answer optionAnswer(const ProgramInfo& program, const Option& option) {
     case OptionAction::ShowHelp: return {0, helpText(program), ""};
     case OptionAction::ShowVersion:
       return {0, std::string(program.name) + " (" + SUITE_NAME + ") " + std::string(suiteVersion()) + "\n", ""};
+    case OptionAction::CheckFiles: break;
   }
   return {0, "", ""};
 }
@@ -112,15 +145,26 @@ Answer wrongCommandLine(const ProgramInfo& program, const std::string& problem) 
   return {2, "", name + ": " + problem + "\nTry '" + name + " --help' for more information.\n"};
 }
 
-// The first word that would be taken for an option; empty when there is none.
-// The converters take the command tail as it becomes their file name.
-std::string wordLikeAnOption(const ProgramInfo& program, int argc, const char* const* argv) {
+std::string withNameHint(const std::string& word) {
+  return "unknown option " + word + " (write ./" + word + " for a file whose name begins with \"-\")";
+}
+
+// Whether the command line begins with --check.
+bool asksForCheck(const ProgramInfo& program, int argc, const char* const* argv) {
+  const Option* option = argc >= 2 ? optionNamed(program, argv[1]) : nullptr;
+  return option != nullptr && option->action == OptionAction::CheckFiles;
+}
+
+// The first word from argument first on that would be taken for an
+// option; empty when there is none. The converters take the command tail
+// as it becomes their file name.
+std::string wordLikeAnOption(const ProgramInfo& program, int argc, const char* const* argv, int first) {
   if (program.arguments == Arguments::OutputName) {
     const std::string tail = commandTail(argc, argv);
     const std::string_view name = withoutLeadingBlanks(tail);
     return name.starts_with('-') ? std::string(name.substr(0, name.find(' '))) : "";
   }
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     if (argv[i][0] == '-') return argv[i];
   }
   return "";
@@ -129,17 +173,23 @@ std::string wordLikeAnOption(const ProgramInfo& program, int argc, const char* c
 }  // namespace
 
 std::optional<Answer> answerFor(const ProgramInfo& program, int argc, const char* const* argv) {
-  const std::string word = wordLikeAnOption(program, argc, argv);
+  const bool check = asksForCheck(program, argc, argv);
+  const std::string word = wordLikeAnOption(program, argc, argv, check ? 2 : 1);
   if (word.empty()) return std::nullopt;
-  if (const Option* option = optionNamed(word)) {
+  if (const Option* option = optionNamed(program, word)) {
+    if (option->action == OptionAction::CheckFiles)
+      return wrongCommandLine(program, word + " must be the first argument");
     if (argc == 2 && word == argv[1]) return optionAnswer(program, *option);
     return wrongCommandLine(program, word + " must be the only argument");
   }
-  if (program.arguments == Arguments::OutputName) {
-    return wrongCommandLine(
-        program, "unknown option " + word + " (write ./" + word + " for a file whose name begins with \"-\")");
-  }
+  // After --check, as in a converter's command tail, every other word is a file name.
+  if (program.arguments == Arguments::OutputName || check) return wrongCommandLine(program, withNameHint(word));
   return wrongCommandLine(program, "unknown option " + word);
+}
+
+std::optional<std::vector<std::string>> namesToCheck(const ProgramInfo& program, int argc, const char* const* argv) {
+  if (!asksForCheck(program, argc, argv)) return std::nullopt;
+  return std::vector<std::string>(argv + 2, argv + argc);
 }
 
 std::optional<int> answerCommandLine(const ProgramInfo& program, int argc, const char* const* argv) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -20,6 +21,8 @@ struct ProgramInfo {
   std::string_view synopsis;  // what follows the name in the usage line
   std::string_view summary;   // what the program does, in a few lines
   Arguments arguments;
+  // What --check does, for the help text; empty for a program without it.
+  std::string_view checkSummary = {};
 };
 
 extern const ProgramInfo kMarlinexInfo;
@@ -40,6 +43,11 @@ struct Answer {
 // The answer to an option given as the whole argument list, or to a wrong
 // command line (status 2); nothing when the program is to run as usual.
 std::optional<Answer> answerFor(const ProgramInfo& program, int argc, const char* const* argv);
+
+// The names after --check when the command line asks for a check (an empty
+// list: the files of the catalogue); nothing otherwise. Called once
+// answerCommandLine has found nothing to answer.
+std::optional<std::vector<std::string>> namesToCheck(const ProgramInfo& program, int argc, const char* const* argv);
 
 // Called first in main: writes that answer and gives the exit status (its
 // own, or 1 when standard output cannot take the text); nothing when the

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -112,7 +113,8 @@ bool composeName(char (&path)[PATH_MAX], const std::string& folder, unsigned num
 
 TemporaryFile::TemporaryFile(const std::string& folder) : folder_(folder), slot_(0) {
   const EndingSignalsBlocked blocked;
-  while (g_temporaries.taken[slot_]) ++slot_;  // a save takes at most kSlots
+  while (slot_ < kSlots && g_temporaries.taken[slot_]) ++slot_;
+  assert(slot_ < kSlots && "a save has at most its new content and a backup in the making");
   g_temporaries.taken[slot_] = true;
   if (g_temporaries.taking++ == 0) guardEndingSignals();
 }

@@ -50,6 +50,8 @@ class PtyTerminal {
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       for (int fd = 0; fd <= 2; ++fd) ::dup2(slave_, fd);
+      ::close(master_);  // else the terminal could never go away: the child would hold it
+      ::close(slave_);
       for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       ::_exit(child());
     }
@@ -61,7 +63,7 @@ class PtyTerminal {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
     ::close(slave_);
   }
   PtyTerminal(const PtyTerminal&) = delete;
@@ -84,6 +86,22 @@ class PtyTerminal {
   }
 
   void signal(int number) { ::kill(pid_, number); }
+
+  // The terminal goes away, as when its window is closed: the child's tty
+  // is hung up.
+  void hangUp() {
+    ::close(master_);
+    master_ = -1;
+  }
+
+  // A terminal that answers late: its answers wait until releaseAnswers(),
+  // which sends them ahead of the keys typed after it.
+  void holdAnswers() { holdingAnswers_ = true; }
+  void releaseAnswers() {
+    holdingAnswers_ = false;
+    toSend_ += std::exchange(heldAnswers_, {});
+    pump(0);
+  }
 
   // Pumps until the child has ended; its exit status, 128 + n after signal n, -1 on time-out.
   int finish(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
@@ -133,6 +151,10 @@ class PtyTerminal {
  private:
   // One round of reading, answering and typing; whether anything was read.
   bool pump(int timeoutMs) {
+    if (master_ < 0) {
+      ::poll(nullptr, 0, timeoutMs);
+      return false;
+    }
     pollfd fds{master_, static_cast<short>(POLLIN | (toSend_.empty() ? 0 : POLLOUT)), 0};
     if (::poll(&fds, 1, timeoutMs) <= 0) return false;
     bool got = false;
@@ -142,7 +164,7 @@ class PtyTerminal {
       if (n > 0) {
         received += static_cast<std::size_t>(n);
         model.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        toSend_ += model.takeAnswers();
+        (holdingAnswers_ ? heldAnswers_ : toSend_) += model.takeAnswers();
         got = true;
       }
     }
@@ -158,6 +180,8 @@ class PtyTerminal {
   pid_t pid_ = -1;
   bool ended_ = false;
   std::string toSend_;
+  bool holdingAnswers_ = false;
+  std::string heldAnswers_;
 };
 
 }  // namespace console

@@ -454,55 +454,65 @@ class SavePolicy : public FilesTest {
       ::close(goOn[1]);
       g_report = channel[1];
       g_goOn = goOn[0];
-      const rlimit noCore{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCore);
-      if (c.who == Who::Unprivileged) becomeUnprivileged();
-      // As a program without the sanitizers' own handlers would have it.
-      if (c.signalWhileHeld != 0) ::signal(c.signalWhileHeld, SIG_DFL);
-      if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
-      if (c.ignored) ::signal(c.signalWhileHeld, SIG_IGN);
-      if (c.hold) saveCallFaults().atFileFlush = holdTheSave;
-      g_flushesBeforeTheHold = c.heldAtFlush;
-      if (c.inChild) c.inChild();
-      std::string result = "saved";
-      try {
-        writeFileSafely("zetra.ctl", kNew, c.backup);
-      } catch (const FolderNotFlushed& warning) {
-        result = std::string("not flushed: ") + warning.what();
-      } catch (const FileError& error) {
-        result = error.what();
-      } catch (const std::bad_alloc&) {
-        result = "out of memory";
-      }
-      for (char byte : result) report(byte);
-      ::_exit(0);
+      saveInChild(c);
     }
     ::close(channel[1]);
     ::close(goOn[0]);
-    SaveOutcome outcome;
-    std::string said;
-    char byte;
-    pollfd wait{channel[0], POLLIN, 0};
-    while (::poll(&wait, 1, 30000) == 1 && ::read(channel[0], &byte, 1) == 1) {
-      if (said.empty() && byte == 'h' && !outcome.held) {
-        outcome.held = true;
-        inspectHeld(c);
-        if (c.signalWhileHeld != 0) ::kill(child, c.signalWhileHeld);
-        if (c.signalWhileHeld == 0 || c.ignored) {
-          EXPECT_EQ(::write(goOn[1], "g", 1), 1);
-        }
-      } else if (said.empty() && byte == 'r') {
-        outcome.consoleRan = true;
-      } else {
-        said += byte;
-      }
-    }
+    SaveOutcome outcome = watch(c, child, channel[0], goOn[1]);
     ::close(channel[0]);
     ::close(goOn[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFSIGNALED(status)) outcome.killedBy = WTERMSIG(status);
-    outcome.error = said;
+    return outcome;
+  }
+
+  // The child's part: the case's conditions, the save, and what came of it.
+  [[noreturn]] static void saveInChild(const SaveCase& c) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (c.who == Who::Unprivileged) becomeUnprivileged();
+    // As a program without the sanitizers' own handlers would have it.
+    if (c.signalWhileHeld != 0) ::signal(c.signalWhileHeld, SIG_DFL);
+    if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
+    if (c.ignored) ::signal(c.signalWhileHeld, SIG_IGN);
+    if (c.hold) saveCallFaults().atFileFlush = holdTheSave;
+    g_flushesBeforeTheHold = c.heldAtFlush;
+    if (c.inChild) c.inChild();
+    std::string result = "saved";
+    try {
+      writeFileSafely("zetra.ctl", kNew, c.backup);
+    } catch (const FolderNotFlushed& warning) {
+      result = std::string("not flushed: ") + warning.what();
+    } catch (const FileError& error) {
+      result = error.what();
+    } catch (const std::bad_alloc&) {
+      result = "out of memory";
+    }
+    for (char byte : result) report(byte);
+    ::_exit(0);
+  }
+
+  // The parent's part: what the child reports, the held save looked at and
+  // then signalled or let go on.
+  static SaveOutcome watch(const SaveCase& c, pid_t child, int fromChild, int goOn) {
+    SaveOutcome outcome;
+    char byte;
+    pollfd wait{fromChild, POLLIN, 0};
+    while (::poll(&wait, 1, 30000) == 1 && ::read(fromChild, &byte, 1) == 1) {
+      if (outcome.error.empty() && byte == 'h' && !outcome.held) {
+        outcome.held = true;
+        inspectHeld(c);
+        if (c.signalWhileHeld != 0) ::kill(child, c.signalWhileHeld);
+        if (c.signalWhileHeld == 0 || c.ignored) {
+          EXPECT_EQ(::write(goOn, "g", 1), 1);
+        }
+      } else if (outcome.error.empty() && byte == 'r') {
+        outcome.consoleRan = true;
+      } else {
+        outcome.error += byte;
+      }
+    }
     return outcome;
   }
 
