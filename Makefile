@@ -22,6 +22,9 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(gener
 
 RELEASE_OPTIONS = -DCMAKE_BUILD_TYPE=Release -DSUITE_SANITIZE=OFF -DSUITE_WERROR=OFF -DSUITE_TESTS=OFF
 TEST_OPTIONS = -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON -DSUITE_WERROR=ON -DSUITE_TESTS=ON
+# Not part of a build's `all`: `make bench` builds them, and the test and
+# clang builds do too, so that they keep building without warnings.
+BENCH_PROGRAMS = render_bench converter_bench
 
 .PHONY: all release run install test clang lint bench fuzz clean deps-build deps-test
 
@@ -53,13 +56,13 @@ install:
 # ---- Test build: make test ----------------------------------------------------
 test: deps-test
 	$(call configure,$(TEST_BUILD),$(TEST_OPTIONS))
-	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target all $(BENCH_PROGRAMS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 # ---- Other builds -------------------------------------------------------------
 clang: deps-test
 	$(call configure,$(CLANG_BUILD),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DSUITE_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target all $(BENCH_PROGRAMS)
 
 # Every source as .clang-format lays it out, and clean by .clang-tidy (on
 # the clang build's compile commands, JOBS files at a time). The fuzz
@@ -71,7 +74,7 @@ lint: clang
 
 bench: deps-build
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF)
-	cmake --build build-bench -j $(JOBS) --target render_bench converter_bench
+	cmake --build build-bench -j $(JOBS) --target $(BENCH_PROGRAMS)
 	./build-bench/bin/render_bench
 	./build-bench/bin/converter_bench
 

@@ -45,12 +45,11 @@ using console::Frame;
 using console::PtyTerminal;
 using console::TerminalModel;
 using Repeat = TerminalModel::Repeat;
-using std::chrono::milliseconds;
 
 constexpr int kBarMoves = 20;
 constexpr int kKeysAtOnce = 5003;  // from item 1, the bar ends on item 4
 constexpr int kStarts = 7;         // the first-frame time is the median of these
-constexpr auto kLateAnswer = milliseconds(300);
+constexpr auto kLateAnswer = std::chrono::milliseconds(300);
 constexpr double kFirstFrameLimitMs = 150;  // the console's 100 ms wait for answers, and the start
 constexpr std::string_view kDown = "\x1b[B";
 constexpr std::string_view kUp = "\x1b[A";
@@ -141,13 +140,13 @@ std::vector<Frame> framesAlong(const std::vector<int>& keys) {
 struct Setup {
   std::vector<std::string> command;
   Repeat repeat = Repeat::Honoured;
-  milliseconds answerDelay{0};
+  bool answersLate = false;  // kLateAnswer after the start
 };
 
 std::unique_ptr<PtyTerminal> start(const Setup& setup) {
   auto pty = std::make_unique<PtyTerminal>(
-      TerminalModel::Options{console::kRows, TerminalModel::Vocabulary::Terminal, setup.repeat, true}, setup.command);
-  pty->answerDelay = setup.answerDelay;
+      TerminalModel::Options{.vocabulary = TerminalModel::Vocabulary::Terminal, .repeat = setup.repeat}, setup.command);
+  if (setup.answersLate) pty->holdAnswers();
   return pty;
 }
 
@@ -155,8 +154,15 @@ bool showsFrame(const PtyTerminal& pty, const Frame& frame) {
   return pty.model.differenceFrom(frame, console::GlyphMode::Unicode).empty();
 }
 
-// Every answer has gone back, the program has dealt with it and waits for a key.
-bool settled(PtyTerminal& pty) { return !pty.answersHeld() && pty.childWaits(); }
+// Once the first frame stands: the terminal's answers go back when they are
+// due, and the program deals with them and waits for a key.
+void settle(const Setup& setup, PtyTerminal& pty) {
+  if (setup.answersLate) {
+    pty.pumpUntil([&] { return PtyTerminal::Clock::now() >= pty.started + kLateAnswer; });
+    pty.releaseAnswers();
+  }
+  pty.pumpUntil([&] { return pty.childWaits(); });
+}
 
 struct Figures {
   bool measured = false;
@@ -191,7 +197,7 @@ void measureMenu(const Setup& setup, const MenuFrames& menus, Figures& figures) 
   PtyTerminal& pty = *terminal;
   const auto shows = [&](std::size_t item) { return showsFrame(pty, menus[item % menus.size()]); };
   if (!pty.pumpUntil([&] { return shows(0); })) return;
-  pty.pumpUntil([&] { return settled(pty); });
+  settle(setup, pty);
   figures.bringUp = pty.received;
 
   std::size_t item = 0;
@@ -224,7 +230,8 @@ void measureMenu(const Setup& setup, const MenuFrames& menus, Figures& figures) 
 void measureHelpPage(const Setup& setup, const Frame& menu, const std::vector<Frame>& path, Figures& figures) {
   const auto terminal = start(setup);
   PtyTerminal& pty = *terminal;
-  if (!pty.pumpUntil([&] { return showsFrame(pty, menu) && settled(pty); })) return;
+  if (!pty.pumpUntil([&] { return showsFrame(pty, menu); })) return;
+  settle(setup, pty);
   std::size_t before = 0;
   figures.helpRight = true;
   for (std::size_t i = 0; i < kToPackersHelp.size() && figures.helpRight; ++i) {
@@ -320,7 +327,7 @@ int runBench() {
                                                   std::string(kNaiveArgument)};
   const Figures repeating = measure({marlinex, Repeat::Honoured}, menus, help);
   const Figures plain = measure({marlinex, Repeat::Ignored}, menus, help);
-  const Figures late = measure({marlinex, Repeat::Honoured, kLateAnswer}, menus, help);
+  const Figures late = measure({marlinex, Repeat::Honoured, true}, menus, help);
   const Figures naive = measure({naiveMarlinex, Repeat::Ignored}, menus, help);
   printTable(repeating, plain, late, naive);
   std::filesystem::current_path("/");

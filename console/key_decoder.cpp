@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -295,10 +296,40 @@ int kittyKey(const EscapeSequence& s, const DecoderOptions& options, unsigned ex
   return codePointKey(s.value(0, 0), s.value(0, 1), modsOf(s, 1) | extraMods, options.erase);
 }
 
+// st's editing keys when the keypad is not in application mode, as its
+// key table has them: the final byte, the one parameter (0 for none), and
+// the key with its modifiers.
+struct StKey {
+  unsigned char final;
+  int param;
+  Named key;
+  unsigned mods;
+};
+// clang-format off
+constexpr StKey kStKeys[] = {
+    {'P', 0, Named::Del, 0},  {'M', 0, Named::Del, kCtrl},  {'K', 2, Named::Del, kShift},
+    {'h', 4, Named::Ins, 0},  {'L', 0, Named::Ins, kCtrl},  {'l', 4, Named::Ins, kShift},
+    {'J', 0, Named::End, kCtrl}, {'K', 0, Named::End, kShift}, {'J', 2, Named::Home, kShift},
+};
+// clang-format on
+
+bool stKey(const EscapeSequence& s, unsigned char final, Named& k, unsigned& mods) {
+  if (s.count > 1) return false;
+  for (const StKey& entry : kStKeys) {
+    if (entry.final == final && entry.param == s.value(0, 0)) {
+      k = entry.key;
+      mods = entry.mods;
+      return true;
+    }
+  }
+  return false;
+}
+
 int csiKey(const EscapeSequence& s, unsigned char final, const DecoderOptions& options) {
   const unsigned extraMods = s.alt ? kAlt : 0;
   Named k{};
   unsigned mods = 0;
+  if (options.stEditingKeys && stKey(s, final, k, mods)) return namedKey(k, mods | extraMods);
   if (cursorLetter(final, k)) return letterMods(s, mods) ? namedKey(k, mods | extraMods) : 0;
   if (lowerCaseArrow(final, k)) return s.count == 0 ? namedKey(k, kShift | extraMods) : 0;
   switch (final) {
@@ -399,7 +430,11 @@ std::optional<int> KeyDecoder::next() {
   return code;
 }
 
-bool KeyDecoder::pending() const { return state_ != State::Ground; }
+// A string answer is no key that a timeout could resolve: it waits for its
+// end however long that takes.
+bool KeyDecoder::pending() const {
+  return state_ != State::Ground && state_ != State::String && state_ != State::StringEsc;
+}
 
 void KeyDecoder::timeout() {
   switch (state_) {
@@ -417,6 +452,9 @@ void KeyDecoder::timeout() {
         emit(sequence_.introducer);
       }
       break;
+    case State::StringStart: abandonStringStart(); break;
+    case State::String:
+    case State::StringEsc: return;
     default: break;  // a sequence cut short: its bytes are dropped
   }
   state_ = State::Ground;
@@ -443,6 +481,9 @@ bool KeyDecoder::consume(unsigned char byte) {
     case State::LinuxFunctionKey: return inLinuxFunctionKey(byte);
     case State::Ss3: return inSs3(byte);
     case State::Utf8: return inUtf8(byte);
+    case State::StringStart: return inStringStart(byte);
+    case State::String: return inString(byte);
+    case State::StringEsc: return inStringEsc(byte);
   }
   return true;
 }
@@ -452,6 +493,8 @@ bool KeyDecoder::inGround(unsigned char byte) {
     state_ = State::Esc;
   } else if (byte >= 0x80) {
     beginUtf8(byte, false);
+  } else if (byte == '\n' && options_.lineFeedIsEnter) {
+    emit(key::Enter);
   } else {
     emit(byteKey(byte, options_.erase));  // a NUL (Ctrl-Space) gives nothing
   }
@@ -463,6 +506,13 @@ bool KeyDecoder::afterEsc(unsigned char byte) {
     case kEsc: state_ = State::EscEsc; break;
     case '[': begin(State::Csi, byte, false); break;
     case 'O': begin(State::Ss3, byte, false); break;
+    case 'P':
+      if (awaitingAnswers_) {
+        state_ = State::StringStart;
+        string_ = StringAnswer{};
+        break;
+      }
+      [[fallthrough]];
     default:
       state_ = State::Ground;
       if (byte >= 0x80) {
@@ -522,9 +572,13 @@ void KeyDecoder::finishCsi(unsigned char final) {
   state_ = State::Ground;
   const EscapeSequence& s = sequence_;
   if (s.intermediate == 0 && s.marker == '?' && final == 'u') {
-    sawKittyFlags_ = true;
+    answers_.kittyFlags = true;
   } else if (s.intermediate == 0 && s.marker == '?' && final == 'c') {
-    sawDeviceAttributes_ = true;
+    answers_.deviceAttributes = true;
+    awaitingAnswers_ = false;
+  } else if (s.intermediate == 0 && s.marker == 0 && final == 'R' && s.count == 2 && s.value(0, 0) > 1) {
+    answers_.reportRow = s.value(0, 0);
+    answers_.reportCol = s.value(1, 0);
   } else if (s.intermediate == 0 && s.marker == 0) {
     emit(csiKey(s, final, options_));
   }
@@ -552,6 +606,68 @@ bool KeyDecoder::inSs3(unsigned char byte) {
   if (!isFinal(byte)) return false;
   emit(ss3Key(sequence_, byte));
   return true;
+}
+
+// A string answer begins "digits $ r"; anything else was typed: Alt-P and
+// the keys after it.
+bool KeyDecoder::inStringStart(unsigned char byte) {
+  const bool dollarSeen = string_.size > 0 && string_.bytes[string_.size - 1] == '$';
+  if (dollarSeen && byte == 'r') {
+    state_ = State::String;
+    string_ = StringAnswer{};
+    return true;
+  }
+  const bool fits = string_.size < StringAnswer::kRoom;
+  if (fits && !dollarSeen && ((byte >= '0' && byte <= '9') || byte == '$')) {
+    string_.bytes[string_.size++] = static_cast<char>(byte);
+    return true;
+  }
+  abandonStringStart();
+  return false;
+}
+
+void KeyDecoder::abandonStringStart() {
+  state_ = State::Ground;
+  emit(altByteKey('P'));
+  for (std::size_t i = 0; i < string_.size; ++i) emit(static_cast<unsigned char>(string_.bytes[i]));
+}
+
+// A string answer longer than any the console asks for is swallowed whole
+// all the same.
+bool KeyDecoder::inString(unsigned char byte) {
+  if (byte == kEsc) {
+    state_ = State::StringEsc;
+  } else if (byte == '\a') {
+    finishString();
+  } else if (string_.size < StringAnswer::kRoom) {
+    string_.bytes[string_.size++] = static_cast<char>(byte);
+  } else {
+    string_.whole = false;
+  }
+  return true;
+}
+
+// ESC \ ends the string; ESC and anything else cut it short.
+bool KeyDecoder::inStringEsc(unsigned char byte) {
+  if (byte == '\\') {
+    finishString();
+    return true;
+  }
+  state_ = State::Esc;
+  return false;
+}
+
+// Of the string answers only the cursor style counts: "n SP q".
+void KeyDecoder::finishString() {
+  state_ = State::Ground;
+  const std::string_view text(string_.bytes, string_.size);
+  if (!string_.whole || text.size() > 5 || !text.ends_with(" q")) return;
+  int style = 0;
+  for (const char c : text.substr(0, text.size() - 2)) {
+    if (c < '0' || c > '9') return;
+    style = style * 10 + (c - '0');
+  }
+  answers_.cursorStyle = style;
 }
 
 void KeyDecoder::beginUtf8(unsigned char lead, bool alt) {

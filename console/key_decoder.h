@@ -5,9 +5,12 @@
 // kEscTimeoutMs and then calls timeout().
 //
 // Control sequences that are no key are swallowed whole, among them the
-// replies to the console's queries (the kitty flags, device attributes).
-// The console asks nothing that is answered by a string (DCS, OSC, APC),
-// so ESC P, ESC ] and ESC _ are what a person types: Alt-P, Alt-], Alt-_.
+// answers to the console's questions (the kitty flags, the device
+// attributes), which it notes (TerminalAnswers). Of the answers that are
+// strings, only the cursor style (DECRQSS, DCS ... ST) is read, and only
+// while the console awaits its answers: the device attributes come last,
+// and after them ESC P, like ESC ] and ESC _, is what a person types
+// (Alt-P, Alt-], Alt-_).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,11 @@ struct DecoderOptions {
   // Linux console and rxvt: CSI 23~ 24~ 25~ 26~ 28~ 29~ 31~..34~ are
   // Shift-F1..Shift-F10 (and so F11 and F12 read as Shift-F1 and Shift-F2).
   bool vtShiftFunctionKeys = false;
+  // st with the keypad in normal mode: CSI P is Del, CSI 4h Ins, CSI J
+  // Ctrl-End, and so on (which elsewhere are F1 or no key at all).
+  bool stEditingKeys = false;
+  // alacritty sends keypad Enter as LF: a lone LF is Enter, not Ctrl-Enter.
+  bool lineFeedIsEnter = false;
 };
 
 // The escape sequence being read: its introducer and, for CSI and SS3, the
@@ -45,6 +53,18 @@ struct EscapeSequence {
   int value(int param, int sub) const { return param < kMaxParams && sub < kMaxSubParams ? values[param][sub] : 0; }
 };
 
+// What the terminal has said of itself in answer to the console's questions.
+struct TerminalAnswers {
+  bool kittyFlags = false;        // CSI ? flags u: the kitty keyboard protocol is there
+  bool deviceAttributes = false;  // CSI ? ... c, which every terminal sends, and sends last
+  int cursorStyle = -1;           // the DECSCUSR style DCS 1 $ r n SP q ST reported, -1 while none did
+  // The last cursor position report (CSI row ; col R) below the first row,
+  // 0 while none came; on row 1 it reads as a key (xterm sends Shift-F3 as
+  // CSI 1;2R).
+  int reportRow = 0;
+  int reportCol = 0;
+};
+
 class KeyDecoder {
  public:
   static constexpr int kEscTimeoutMs = 25;
@@ -61,10 +81,10 @@ class KeyDecoder {
   // ESC then '[' typed slowly is Esc followed by '['.
   void timeout();
 
-  // A "CSI ? flags u" reply was swallowed: the kitty keyboard protocol is there.
-  bool sawKittyFlagsReply() const { return sawKittyFlags_; }
-  // A primary device attributes reply "CSI ? ... c" was swallowed.
-  bool sawDeviceAttributes() const { return sawDeviceAttributes_; }
+  // The console has asked its questions: until the device attributes come,
+  // ESC P and digits, $ and r begin a string answer.
+  void awaitAnswers() { awaitingAnswers_ = true; }
+  const TerminalAnswers& answers() const { return answers_; }
 
  private:
   enum class State : std::uint8_t {
@@ -76,6 +96,17 @@ class KeyDecoder {
     LinuxFunctionKey,  // after ESC [ [: exactly one more byte
     Ss3,               // after ESC O
     Utf8,              // continuation bytes of a UTF-8 character
+    StringStart,       // after ESC P while answers are awaited: Alt-P, unless digits, $ and r follow
+    String,            // a string answer, up to ST (ESC \) or BEL
+    StringEsc,         // after ESC inside a string answer
+  };
+
+  // A string answer being read: its first bytes, up to the room there is.
+  struct StringAnswer {
+    static constexpr std::size_t kRoom = 32;
+    char bytes[kRoom] = {};
+    std::size_t size = 0;
+    bool whole = true;  // no byte was left out for want of room
   };
 
   // A UTF-8 character being read.
@@ -98,19 +129,25 @@ class KeyDecoder {
   bool inLinuxFunctionKey(unsigned char byte);
   bool inSs3(unsigned char byte);
   bool inUtf8(unsigned char byte);
+  bool inStringStart(unsigned char byte);
+  bool inString(unsigned char byte);
+  bool inStringEsc(unsigned char byte);
 
   void begin(State state, unsigned char introducer, bool alt);
   void beginUtf8(unsigned char lead, bool alt);
   void finishCsi(unsigned char final);
+  void abandonStringStart();
+  void finishString();
   void emit(int code);
 
   DecoderOptions options_;
   State state_ = State::Ground;
   EscapeSequence sequence_;
   Utf8Char utf8_;
+  StringAnswer string_;
   std::deque<int> keys_;
-  bool sawKittyFlags_ = false;
-  bool sawDeviceAttributes_ = false;
+  TerminalAnswers answers_;
+  bool awaitingAnswers_ = false;
 };
 
 }  // namespace console

@@ -59,9 +59,9 @@ void PlainConsole::writeError(std::string_view text) {
   leaveKeyMode();
   if (lineOpen_) writeAll(STDOUT_FILENO, "\n");
   lineOpen_ = false;
-  std::string line(text);
-  line += '\n';
-  writeAll(STDERR_FILENO, line);
+  // In two writes, so that the line needs no memory: it may say that there is none.
+  writeAll(STDERR_FILENO, text);
+  writeAll(STDERR_FILENO, "\n");
 }
 
 std::optional<int> PlainConsole::readKey() { return inputIsTerminal_ ? readTerminalKey() : readByte(); }

@@ -8,9 +8,10 @@ namespace {
 // Row 2, so that the position report can never read as a key: xterm sends
 // Shift-F3 as CSI 1;2R, which is a report for row 1.
 constexpr std::string_view kToProbe = "\x1b[2H";
-constexpr std::string_view kRepeatThree = "\x1b[3b";
+constexpr std::string_view kRepeatOnce = "\x1b[b";
 constexpr std::string_view kReportPosition = "\x1b[6n";
-constexpr std::string_view kRepeated = "\x1b[2;5R";
+constexpr int kRepeatedRow = 2;
+constexpr int kRepeatedCol = 3;
 constexpr std::uint8_t kShade = 0xB2;
 
 }  // namespace
@@ -22,11 +23,11 @@ std::string repeatProbe(GlyphMode glyphs) {
   } else {
     probe += cp437Utf8(kShade);
   }
-  probe += kRepeatThree;
+  probe += kRepeatOnce;
   probe += kReportPosition;
   return probe;
 }
 
-bool repeatProven(std::string_view answer) { return answer.find(kRepeated) != std::string_view::npos; }
+bool repeatProven(int reportRow, int reportCol) { return reportRow == kRepeatedRow && reportCol == kRepeatedCol; }
 
 }  // namespace console

@@ -2,12 +2,11 @@
 // Whether a terminal repeats a glyph on REP (CSI n b) cannot be told from
 // TERM: xterm does, tmux 3.3 ignores it after a non-ASCII glyph, others do
 // not know it. So the console asks. The probe writes one glyph of the kind
-// the renderer sends at row 2, column 1, asks REP for three more and then
-// for the cursor position: a terminal that repeated it reports column 5.
+// the renderer sends at row 2, column 1, asks REP for one more and then for
+// the cursor position: a terminal that repeated it reports column 3.
 // The probe's cells are cleared before anything is drawn.
 
 #include <string>
-#include <string_view>
 
 #include "console/renderer.h"
 
@@ -16,8 +15,8 @@ namespace console {
 // The probe's bytes for the glyphs of this mode.
 std::string repeatProbe(GlyphMode glyphs);
 
-// Whether the bytes the terminal sent back after the probe (any number of
-// other answers and keys among them) prove that it repeated the glyph.
-bool repeatProven(std::string_view answer);
+// Whether the cursor position the terminal reported after the probe proves
+// that it repeated the glyph.
+bool repeatProven(int reportRow, int reportCol);
 
 }  // namespace console

@@ -27,14 +27,17 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr int kCtrlC = 3;
 constexpr auto kAnswerWait = std::chrono::milliseconds(100);
-constexpr std::size_t kAnswerKept = 1024;
+// After the REP probe: the kitty keyboard flags, the cursor style (DECRQSS
+// for DECSCUSR) and the device attributes, which every terminal answers.
+constexpr char kQuestions[] = "\x1b[?u\x1bP$q q\x1b\\\x1b[c";
 
 // What the restore text and the resize handler need. It is process-wide
 // because signal handlers cannot be handed a context.
 struct SignalState {
-  bool xtermFamily = false;
-  bool linuxConsole = false;
+  const TerminalProfile* profile = nullptr;
   std::atomic<bool> kittyPushed{false};
+  std::atomic<int> cursorStyle{-1};   // as the terminal reported it; -1 while it has not
+  std::atomic<bool> shapeSet{false};  // a frame has shown the cursor, in a shape of its own
   std::atomic<int> cursorRow{1};
   std::atomic<int> cursorCol{1};
   std::atomic<int> bottomRow{0};  // the last row drawn; 0 while nothing is
@@ -47,16 +50,24 @@ struct SignalState {
 SignalState g_signals;
 std::atomic<bool> g_consoleOpen{false};
 
-// Undoes the setup: the keyboard modes, colours, cursor shape, hidden
-// cursor and autowrap. The program's own restore leaves the cursor at its
+// Undoes the setup: the profile's modes, the kitty keys, the colours and
+// the cursor style: as the terminal said it was, else its own where the
+// program set a shape, else untouched. The program's own restore leaves the cursor at its
 // last frame's cursor; when the program ends or stops otherwise, the shell
 // goes on on the line below the picture. Async-signal-safe.
 void appendRestoreText(SignalSafeText& text, GivenBack to) {
-  if (g_signals.kittyPushed.exchange(false)) text.add("\x1b[<u");
-  if (g_signals.xtermFamily) text.add("\x1b[?1036r\x1b>");  // Alt as ESC prefix, keypad mode
+  const TerminalProfile& profile = *g_signals.profile;
+  if (g_signals.kittyPushed.exchange(false)) text.add(kKittyKeys.off);
+  for (int i = profile.modeCount - 1; i >= 0; --i) text.add(profile.modes[i].off);
   text.add("\x1b[0m");
-  text.add(g_signals.linuxConsole ? "\x1b[?0c" : "\x1b[0 q");
-  text.add("\x1b[?25h\x1b[?7h\x1b[");
+  if (const int style = g_signals.cursorStyle.load(); style >= 0) {
+    text.add("\x1b[");
+    text.addNumber(style);
+    text.add(" q");
+  } else if (g_signals.shapeSet.load()) {
+    text.add(profile.ownCursorStyle);
+  }
+  text.add("\x1b[");
   if (to == GivenBack::ToProgram) {
     text.addNumber(g_signals.cursorRow.load());
     text.add(";");
@@ -159,12 +170,6 @@ void requireCursorAddressing(std::string_view term) {
 
 }  // namespace
 
-TerminalFamily terminalFamily(std::string_view term) {
-  if (term == "linux" || term.starts_with("linux-")) return TerminalFamily::Linux;
-  if (term.starts_with("rxvt")) return TerminalFamily::Rxvt;
-  return TerminalFamily::Xterm;
-}
-
 std::string localeCodeset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
@@ -208,29 +213,40 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(RepeatUse repeat) {
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
   g_signals.wakeWrite = wake[1];
-  std::unique_ptr<TerminalConsole> console(new TerminalConsole(original, terminalFamily(environment("TERM")),
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(original,
+                                                               terminalProfile(terminalFamily(environment("TERM"))),
                                                                glyphModeForCodeset(localeCodeset()), repeat, wake[0]));
   console->start();
   return console;
 }
 
-TerminalConsole::TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, RepeatUse repeat,
-                                 int wakeRead)
+namespace {
+
+// The decoder's family options with the tty's erase byte.
+DecoderOptions keysOf(const TerminalProfile& profile, const termios& original) {
+  DecoderOptions keys = profile.keys;
+  keys.erase = original.c_cc[VERASE];
+  return keys;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(const termios& original, const TerminalProfile& profile, GlyphMode glyphs,
+                                 RepeatUse repeat, int wakeRead)
     : original_(original),
-      family_(family),
+      profile_(profile),
       repeatUse_(repeat),
-      decoder_(DecoderOptions{original.c_cc[VERASE], family != TerminalFamily::Xterm}),
-      renderer_(RendererOptions{
-          glyphs, family == TerminalFamily::Linux ? CursorProtocol::LinuxConsole : CursorProtocol::Decscusr, false,
-          terminfoBackgroundErase(environment("TERM"))}),
+      decoder_(keysOf(profile, original)),
+      renderer_(RendererOptions{glyphs, profile.cursor, false, terminfoBackgroundErase(environment("TERM"))}),
       wakeRead_(wakeRead) {}
 
 // Handlers go in before the terminal goes raw, so that there is never a
 // moment in raw mode without a way back.
 void TerminalConsole::start() {
-  g_signals.xtermFamily = family_ == TerminalFamily::Xterm;
-  g_signals.linuxConsole = family_ == TerminalFamily::Linux;
+  g_signals.profile = &profile_;
   g_signals.kittyPushed = false;
+  g_signals.cursorStyle = -1;
+  g_signals.shapeSet = false;
   g_signals.cursorRow = 1;
   g_signals.cursorCol = 1;
   g_signals.bottomRow = 0;
@@ -238,13 +254,13 @@ void TerminalConsole::start() {
   g_signals.resumed = false;
   installResizeHandler();
   engageTerminalGuard(original_, rawMode(original_), GuardHooks{appendRestoreText, onContinued});
-  // The Linux console knows neither REP nor the kitty protocol: no questions.
-  // Elsewhere they go out before the set-up, whose clear wipes the probe.
-  const bool asks = family_ != TerminalFamily::Linux;
-  if (asks)
-    send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") + "\x1b[?u\x1b[c");
+  // The questions go out before the set-up, whose clear wipes the probe.
+  if (profile_.asks) {
+    decoder_.awaitAnswers();
+    send((repeatUse_ == RepeatUse::WhereProven ? repeatProbe(renderer_.options().glyphs) : "") + kQuestions);
+  }
   sendSetup();
-  if (asks) readStartupAnswers();
+  if (profile_.asks) readStartupAnswers();
   applySize();
 }
 
@@ -258,36 +274,49 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::restore() { giveBack(GivenBack::ToProgram); }
 
+void TerminalConsole::restoreCleared() {
+  if (finished_) return;
+  writeAll(kOut, "\x1b[0m\x1b[H\x1b[2J");
+  g_signals.cursorRow = 1;
+  g_signals.cursorCol = 1;
+  finish(GivenBack::ToProgram);
+}
+
 void TerminalConsole::giveBack(GivenBack to) {
   if (finished_) return;
   flush();
+  finish(to);
+}
+
+// From here on the console draws and reads nothing.
+void TerminalConsole::finish(GivenBack to) {
   finished_ = true;
   releaseTerminalGuard(to);
   sigaction(SIGWINCH, &g_signals.previousResize, nullptr);
 }
 
-// Autowrap off so that the last column never scrolls; the cursor hidden
-// until the first frame; the screen cleared; Alt sent as an ESC prefix;
-// the keypad in application mode, where st sends Del, Ins and Ctrl-End as
-// the keys they are (the Linux console would send the keypad's operators
-// as F2 to F4, and rxvt the keypad's arrows as digits).
+// The profile's modes, the screen cleared, and the kitty keys where the
+// terminal has them.
 void TerminalConsole::sendSetup() {
-  std::string setup = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-  if (family_ == TerminalFamily::Xterm) setup += "\x1b[?1036s\x1b[?1036h\x1b=";
-  if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += "\x1b[>1u";
+  std::string setup;
+  for (int i = 0; i < profile_.modeCount; ++i) setup += profile_.modes[i].on;
+  setup += "\x1b[0m\x1b[2J";
+  if (kitty_ && !g_signals.kittyPushed.exchange(true)) setup += kKittyKeys.on;
   send(setup);
   cleared_ = true;
   renderer_.invalidate();
 }
 
-// The start-up questions are the REP probe, the kitty keyboard flags and
-// then the device attributes, which every terminal answers, and answers
-// last: a flags reply before that answer means the kitty protocol is there.
+// The start-up questions are the REP probe, the kitty keyboard flags, the
+// cursor style and then the device attributes, which every terminal
+// answers, and answers last: a flags reply before that answer means the
+// kitty protocol is there. The first frame waits for them a tenth of a
+// second at most: on a slow link one round trip costs less than the bytes
+// REP saves at bring-up, and later answers still count (takeAnswers).
 // Keys typed meanwhile stay in the decoder.
 void TerminalConsole::readStartupAnswers() {
-  std::string answer;
   const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
-  while (!decoder_.sawDeviceAttributes()) {
+  while (!decoder_.answers().deviceAttributes) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -299,14 +328,23 @@ void TerminalConsole::readStartupAnswers() {
     const ssize_t got = ::read(kIn, bytes, sizeof bytes);
     if (got <= 0) break;
     decoder_.feed(bytes, static_cast<std::size_t>(got));
-    if (answer.size() < kAnswerKept) answer.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got));
+    takeAnswers();
   }
-  if (decoder_.sawKittyFlagsReply()) {
+}
+
+// Whenever they come, the answers count: a REP proof turns REP on from the
+// next frame, the kitty flags go on, a cursor style is kept for the exit.
+// Nothing else changes mid-session.
+void TerminalConsole::takeAnswers() {
+  const TerminalAnswers& answers = decoder_.answers();
+  if (repeatUse_ == RepeatUse::WhereProven && repeatProven(answers.reportRow, answers.reportCol)) {
+    renderer_.setRepeat(true);
+  }
+  if (answers.kittyFlags && !kitty_) {
     kitty_ = true;
-    g_signals.kittyPushed = true;
-    send("\x1b[>1u");
+    if (!g_signals.kittyPushed.exchange(true)) send(kKittyKeys.on);
   }
-  renderer_.setRepeat(repeatUse_ == RepeatUse::WhereProven && repeatProven(answer));
+  g_signals.cursorStyle = answers.cursorStyle;
 }
 
 void TerminalConsole::present(const Frame& frame) {
@@ -326,6 +364,7 @@ void TerminalConsole::flush() {
 
 void TerminalConsole::repaint(std::string& out) {
   renderer_.render(last_, out);
+  if (last_.cursorShape != CursorShape::Hidden) g_signals.shapeSet = true;
   g_signals.bottomRow = renderer_.visibleRows();
   g_signals.cursorRow = std::clamp(last_.cursorRow, 1, renderer_.visibleRows());
   g_signals.cursorCol = std::clamp(last_.cursorCol, 1, kCols);
@@ -435,6 +474,7 @@ void TerminalConsole::readInput() {
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (got <= 0) hangUp();
   decoder_.feed(bytes, static_cast<std::size_t>(got));
+  takeAnswers();
   escDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(KeyDecoder::kEscTimeoutMs);
 }
 
@@ -451,14 +491,17 @@ void TerminalConsole::quitFromNotice() {
   std::exit(130);
 }
 
-// The terminal is gone: end as a hangup would.
+// The terminal is gone (its input ended, or a write to it failed): the tty
+// settings go back and the program ends as a hang-up would end it.
 void TerminalConsole::hangUp() {
-  restore();
+  finish(GivenBack::ToShell);
   setDisposition(SIGHUP, SIG_DFL);
   raise(SIGHUP);
   std::exit(129);
 }
 
-void TerminalConsole::send(std::string_view bytes) const { writeAll(kOut, bytes); }
+void TerminalConsole::send(std::string_view bytes) {
+  if (!writeAll(kOut, bytes)) hangUp();
+}
 
 }  // namespace console

@@ -25,6 +25,7 @@
 #include "console/key_decoder.h"
 #include "console/renderer.h"
 #include "console/terminal_guard.h"
+#include "console/terminal_profile.h"
 
 namespace console {
 
@@ -34,12 +35,6 @@ namespace console {
 struct NoTerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-enum class TerminalFamily : std::uint8_t { Xterm, Rxvt, Linux };
-
-// From $TERM: "linux" is the Linux console, "rxvt..." rxvt and urxvt, and
-// everything else (xterm, VTE, kitty, tmux, screen, ...) speaks xterm.
-TerminalFamily terminalFamily(std::string_view term);
 
 // The character set of the locale the environment chooses (LC_ALL, else
 // LC_CTYPE, else LANG), as the C library names it: "" when the C library
@@ -79,11 +74,19 @@ class TerminalConsole final : public Console {
   int readKey() override;
   void bell() override;
 
-  // Gives the terminal back: default colours and cursor shape, visible
-  // cursor, autowrap, keyboard modes, the tty settings; the last frame stays
+  // Gives the terminal back: default colours, the cursor style as the
+  // terminal reported it at start (or its own, where it did not and a frame
+  // showed the cursor), visible cursor, the profile's modes and the kitty
+  // keys, the tty settings; the last frame stays
   // on screen with the cursor at the frame's cursor. Safe to call more than
   // once; the console draws and reads nothing afterwards.
   void restore();
+
+  // Gives the terminal back as restore() does, but on a cleared screen in
+  // the terminal's default colours with the cursor at the top left, without
+  // drawing the frame and without allocating: the way out after an error,
+  // memory running out included.
+  void restoreCleared();
 
   // The terminal proved that it repeats glyphs, and the frames use REP.
   bool repeats() const { return renderer_.options().repeat; }
@@ -93,11 +96,13 @@ class TerminalConsole final : public Console {
   // Past that, further keys wait in the tty.
   static constexpr std::size_t kHeldKeyLimit = 64 * 1024;
 
-  TerminalConsole(const termios& original, TerminalFamily family, GlyphMode glyphs, RepeatUse repeat, int wakeRead);
+  TerminalConsole(const termios& original, const TerminalProfile& profile, GlyphMode glyphs, RepeatUse repeat,
+                  int wakeRead);
 
   void start();
   void sendSetup();
   void readStartupAnswers();
+  void takeAnswers();
   void applySize();
   void flush();
   void repaint(std::string& out);
@@ -108,12 +113,13 @@ class TerminalConsole final : public Console {
   bool canHoldMore() const;
   int takeHeld();
   void giveBack(GivenBack to);
+  void finish(GivenBack to);
   [[noreturn]] void quitFromNotice();
   [[noreturn]] void hangUp();
-  void send(std::string_view bytes) const;
+  void send(std::string_view bytes);
 
   termios original_;
-  TerminalFamily family_;
+  const TerminalProfile& profile_;
   RepeatUse repeatUse_;
   KeyDecoder decoder_;
   Renderer renderer_;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,8 +10,10 @@
 #include <exception>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "console/write_all.h"
+#include "files/ending_signals.h"
 
 namespace console {
 namespace {
@@ -18,21 +21,18 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kGuardedSignals = std::size(kEndingSignals) + std::size(kCrashSignals) + 2;  // + TSTP, CONT
-
 // What the handlers need. It is process-wide because handlers cannot be
 // handed a context; it is written only while no handler can run.
 struct GuardState {
   std::atomic<bool> engaged{false};
-  std::atomic<bool> modesOn{false};  // the console's modes are on the terminal
+  std::atomic<bool> modesOn{false};    // the console's modes are on the terminal
+  std::atomic<unsigned> continues{0};  // how often the program continued
   termios original{};
   termios mode{};
   GuardHooks hooks;
-  int signals[kGuardedSignals]{};
-  struct sigaction previous[kGuardedSignals] {};
-  std::size_t installed = 0;
+  // By signal number: whether the guard handles it, and what it did before.
+  bool handled[NSIG]{};
+  struct sigaction previous[NSIG] {};
   std::terminate_handler previousTerminate = nullptr;
 };
 
@@ -77,10 +77,11 @@ void putModesOn() {
 }
 
 const struct sigaction* previousAction(int sig) {
-  for (std::size_t i = 0; i < g_guard.installed; ++i) {
-    if (g_guard.signals[i] == sig) return &g_guard.previous[i];
-  }
-  return nullptr;
+  return sig > 0 && sig < NSIG && g_guard.handled[sig] ? &g_guard.previous[sig] : nullptr;
+}
+
+bool isFault(int sig) {
+  return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), sig) != std::end(kFaultSignals);
 }
 
 void onEndingSignal(int sig) {
@@ -89,15 +90,13 @@ void onEndingSignal(int sig) {
   raise(sig);  // blocked in here: delivered as before once this handler returns
 }
 
-void onCrashSignal(int sig, siginfo_t* info, void*) {
+void onFaultSignal(int sig, siginfo_t* info, void*) {
   giveBack(GivenBack::ToShell);
   if (const struct sigaction* previous = previousAction(sig)) sigaction(sig, previous, nullptr);
   // A fault raised by the kernel happens again when the handler returns;
   // one sent by raise or kill has to be sent again.
   if (info == nullptr || info->si_code <= 0) raise(sig);
 }
-
-void onStopSignal(int);
 
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -107,27 +106,37 @@ void install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
+// In the background the terminal belongs to the shell; the modes go on
+// when the program is brought back to the foreground, which continues it
+// again.
+void takeTerminalBack() {
+  if (!g_guard.engaged || tcgetpgrp(kIn) != getpgrp()) return;
+  putModesOn();
+  if (g_guard.hooks.continued != nullptr) g_guard.hooks.continued();
+}
+
+// Where no shell could continue the program (its process group is
+// orphaned: started by ssh, tmux or a BBS menu), the kernel discards the
+// stop, and the program takes the terminal back at once.
 void onStopSignal(int) {
   const int savedErrno = errno;
+  const unsigned continues = g_guard.continues.load();
   giveBack(GivenBack::ToShell);
   install(SIGTSTP, SIG_DFL, 0);
   raise(SIGTSTP);
   sigset_t tstp;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the process stops here
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the process stops here, if it can
   install(SIGTSTP, onStopSignal, SA_RESTART);
+  if (g_guard.continues.load() == continues) takeTerminalBack();
   errno = savedErrno;
 }
 
-// In the background the terminal belongs to the shell; the modes go on
-// when the program is brought back to the foreground, which continues it
-// again.
 void onContinueSignal(int) {
-  if (!g_guard.engaged || tcgetpgrp(kIn) != getpgrp()) return;
   const int savedErrno = errno;
-  putModesOn();
-  if (g_guard.hooks.continued != nullptr) g_guard.hooks.continued();
+  ++g_guard.continues;
+  takeTerminalBack();
   errno = savedErrno;
 }
 
@@ -142,27 +151,30 @@ void onExit() { giveBack(GivenBack::ToShell); }
 // Remembers what sig did before; false when it was ignored and stays so.
 bool remember(int sig, bool keepIgnored) {
   struct sigaction previous {};
-  sigaction(sig, nullptr, &previous);
+  if (sigaction(sig, nullptr, &previous) != 0) return false;
   if (keepIgnored && previous.sa_handler == SIG_IGN) return false;
-  g_guard.signals[g_guard.installed] = sig;
-  g_guard.previous[g_guard.installed] = previous;
-  ++g_guard.installed;
+  g_guard.handled[sig] = true;
+  g_guard.previous[sig] = previous;
   return true;
 }
 
+void installFaultHandler(int sig) {
+  remember(sig, false);
+  struct sigaction action {};
+  action.sa_sigaction = onFaultSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  sigaction(sig, &action, nullptr);
+}
+
 void installHandlers() {
-  g_guard.installed = 0;
-  for (int sig : kEndingSignals) {
-    if (remember(sig, true)) install(sig, onEndingSignal, 0);
-  }
-  for (int sig : kCrashSignals) {
-    remember(sig, false);
-    struct sigaction action {};
-    action.sa_sigaction = onCrashSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    sigaction(sig, &action, nullptr);
-  }
+  forEachEndingSignal([](int sig) {
+    if (isFault(sig)) {
+      installFaultHandler(sig);
+    } else if (remember(sig, true)) {
+      install(sig, onEndingSignal, 0);
+    }
+  });
   if (remember(SIGTSTP, true)) install(SIGTSTP, onStopSignal, SA_RESTART);
   remember(SIGCONT, false);
   install(SIGCONT, onContinueSignal, SA_RESTART);
@@ -172,8 +184,9 @@ void installHandlers() {
 }
 
 void removeHandlers() {
-  for (std::size_t i = 0; i < g_guard.installed; ++i) sigaction(g_guard.signals[i], &g_guard.previous[i], nullptr);
-  g_guard.installed = 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (std::exchange(g_guard.handled[sig], false)) sigaction(sig, &g_guard.previous[sig], nullptr);
+  }
   std::set_terminate(g_guard.previousTerminate);
 }
 

@@ -2,14 +2,17 @@
 // Gives the terminal (standard input and output) back whatever way the
 // program ends or stops while a console has its own modes on it. While the
 // guard is engaged:
-// - SIGTERM, SIGHUP, SIGQUIT and SIGINT give the terminal back and then act
-//   as they did before (by default: end the program);
-// - the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and
+// - every signal whose default action ends the program (files/ending_signals.h:
+//   SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, the timers, the resource
+//   limits, the real-time signals, ...) gives the terminal back and then acts
+//   as it did before (by default: ends the program);
+// - the fault signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and
 //   std::terminate give it back and then crash as they would have;
 // - exit() gives it back;
 // - SIGTSTP gives it back and stops the program. Whenever the program
 //   continues in the foreground (after SIGTSTP or SIGSTOP), the console's
-//   modes go on again and the console is told.
+//   modes go on again and the console is told; so they do at once where
+//   the stop was discarded (an orphaned process group cannot stop).
 // A signal the program was started to ignore stays ignored. Both consoles
 // use the guard, one at a time.
 

@@ -6,8 +6,8 @@ namespace console {
 
 // Writes all of bytes to fd: goes on after an interrupted or partial write,
 // waits while a non-blocking descriptor is full, and gives up on any other
-// error (the terminal is gone; whoever reads from it next will notice).
+// error (the terminal is gone), returning false with errno set.
 // Async-signal-safe, so the signal handlers use it too.
-void writeAll(int fd, std::string_view bytes);
+bool writeAll(int fd, std::string_view bytes);
 
 }  // namespace console

@@ -1,6 +1,8 @@
 #include "converters/converter.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -84,32 +86,56 @@ int convert(const ConverterDescription& converter, std::string_view commandTail,
     stopWith(console, kInvalidName);
     return 1;
   }
-  if (fileExists(converter.inputName) != 0) {
+  if (fileExists(converter.inputName) == kNoSuchEntry) {
     stopWith(console, converter.missingInputLine);
     return 1;
   }
-  if (fileExists(outputName) == 0 && !overwriteAllowed(console)) {
+  if (fileExists(outputName) == kEntryExists && !overwriteAllowed(console)) {
     stopWith(console, kRefused);
     return 1;
   }
   console.clearScreen();
+  std::string warning;
   try {
-    writeTextFile(outputName, convertAreas(converter, readAreaTable(converter)));
+    // A file replaced after the operator's yes is kept as NAME.bak first.
+    writeTextFile(outputName, convertAreas(converter, readAreaTable(converter)), Backup::KeepOld);
+  } catch (const FolderNotFlushed& notFlushed) {
+    warning = notFlushed.what();  // the file is there: it was created, but say the rest
   } catch (const FileError& error) {
     console.writeError(std::string(converter.programName) + ": " + error.what());
     return 1;
   }
   console.writeLine(outputName + std::string(kCreated));
-  return 0;
+  if (warning.empty()) return 0;
+  console.writeError(std::string(converter.programName) + ": " + warning);
+  return 1;
+}
+
+}  // namespace
+
+namespace {
+
+// "dpw: out of memory", put together without allocating: there is nothing
+// left to allocate.
+void reportOutOfMemory(const ConverterDescription& converter, console::LineConsole& console) {
+  constexpr std::string_view kOutOfMemory = ": out of memory";
+  char line[64];
+  const std::size_t nameSize = std::min(converter.programName.size(), sizeof line - kOutOfMemory.size());
+  std::memcpy(line, converter.programName.data(), nameSize);
+  std::memcpy(line + nameSize, kOutOfMemory.data(), kOutOfMemory.size());
+  console.writeError(std::string_view(line, nameSize + kOutOfMemory.size()));
 }
 
 }  // namespace
 
 int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console) {
+  // A file-size limit is then a write error like any other (EFBIG, "File
+  // too large"), not a signal that ends the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return convert(converter, commandTail, console);
   } catch (const std::bad_alloc&) {
-    console.writeError(std::string(converter.programName) + ": out of memory");
+    reportOutOfMemory(converter, console);
     return 1;
   }
 }

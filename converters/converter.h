@@ -60,6 +60,12 @@ std::string readAreaTable(const ConverterDescription& converter);
 std::vector<std::string> convertAreas(const ConverterDescription& converter, std::string_view table);
 
 // The whole run: checks, overwrite question, conversion and closing line.
+// A file replaced is kept as NAME.bak first; when that cannot be made, the
+// file stays as it was and the run ends with the error line.
 // Returns the exit status: 0 when the file was created, 1 when a check
 // stopped the run, a file could not be read or written, or memory ran out.
+// A file created whose folder could not be flushed gets its closing line,
+// then the warning, and status 1.
+// SIGXFSZ is ignored from here on, so that a file-size limit is an ordinary
+// write error.
 int runConverter(const ConverterDescription& converter, std::string_view commandTail, console::LineConsole& console);

@@ -5,7 +5,7 @@
 #include "converters/converter.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = cli::answerHelpOrVersion(cli::kDpwInfo, argc, argv)) return *status;
+  if (const auto status = cli::answerCommandLine(cli::kDpwInfo, argc, argv)) return *status;
   console::PlainConsole console;
   return runConverter(kMessagesRaConverter, cli::commandTail(argc, argv), console);
 }

@@ -8,15 +8,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iterator>
-#include <random>
+#include <limits>
 #include <utility>
+
+#include "files/save_calls.h"
+#include "files/temporary_file.h"
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+// A block is read as far as the file reaches, whatever its size.
+constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
 
 std::string describe(const std::string& action, const std::string& name, const std::string& reason) {
   return "cannot " + action + " " + name + ": " + reason;
@@ -70,62 +74,118 @@ void refuseUnlessRegular(const std::string& action, const std::string& shownName
   if (!S_ISREG(info.st_mode)) throw FileError(action, shownName, "not a regular file");
 }
 
-int openForReading(const std::string& shownName, const std::string& path) {
+// Files larger than sizeLimit are refused once open, before any byte is read.
+int openForReading(const std::string& shownName, const std::string& path, std::uint64_t sizeLimit) {
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) refuseUnlessRegular("read", shownName, info);
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) throw FileError("open", shownName, errno);
   if (::fstat(file.get(), &info) != 0) throw FileError("read", shownName, errno);
   refuseUnlessRegular("read", shownName, info);
+  if (static_cast<std::uint64_t>(info.st_size) > sizeLimit) throw FileError("read", shownName, EFBIG);
   return file.release();
 }
 
-// Splits bytes into lines across reads: a CR at the end of one read and an
-// LF at the start of the next are one line end.
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The first c in [from, end), or end.
+const char* find(const char* from, const char* end, char c) {
+  const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+// Splits blocks of bytes into lines: line ends are found with memchr, a
+// line that lies whole in one block is handed over where it lies, and only
+// a line that runs on into the next block is carried, up to the cap. A CR
+// at the end of one block and an LF at the start of the next are one line
+// end. After a Ctrl-Z it only looks for text other than line ends; more
+// Ctrl-Z bytes there are the padding DOS programs wrote up to a record's
+// end, not text.
 class LineSplitter {
  public:
-  explicit LineSplitter(const std::function<bool(std::string_view)>& take) : take_(take) {}
+  explicit LineSplitter(TextLineTaker& taker) : taker_(taker) { carried_.reserve(kLongestKeptLine); }
 
-  // False once the file has ended (Ctrl-Z) or take wants no more lines.
-  bool feed(std::string_view bytes) {
-    for (char c : bytes) {
-      if (afterCr_) {
-        afterCr_ = false;
-        if (c == '\n') continue;
+  // False once more bytes can change nothing.
+  bool feed(std::string_view block) {
+    if (end_.ctrlZLine != 0) return noteTextAfterCtrlZ(block);
+    const char* at = block.data();
+    const char* const end = at + block.size();
+    if (std::exchange(afterCr_, false) && at != end && *at == '\n') ++at;
+    // Each is looked for again only once the line start has passed it.
+    const char* cr = find(at, end, '\r');
+    const char* lf = find(at, end, '\n');
+    const char* const ctrlZ = find(at, end, kCtrlZ);
+    while (at != end) {
+      if (cr < at) cr = find(at, end, '\r');
+      if (lf < at) lf = find(at, end, '\n');
+      const char* const lineEnd = std::min(cr, lf);
+      if (ctrlZ < lineEnd) return endAtCtrlZ(at, ctrlZ, end);
+      if (lineEnd == end) {
+        carry(at, end);
+        return true;
       }
-      if (c == kCtrlZ) return finish();
-      if (c == '\r' || c == '\n') {
-        afterCr_ = c == '\r';
-        if (!emit()) return false;
-      } else {
-        open_ = true;
-        if (line_.size() < kLongestKeptLine) line_ += c;
-      }
+      if (!emit(at, lineEnd)) return false;
+      at = lineEnd + 1;
+      if (*lineEnd == '\r' && at == end) afterCr_ = true;
+      if (*lineEnd == '\r' && at != end && *at == '\n') ++at;
     }
     return true;
   }
 
-  // The last line, when it has no line end.
-  bool finish() {
-    if (open_) emit();
-    return false;
+  // The last line, when it has no line end, and how the file ended.
+  TextFileEnd finish() {
+    if (begun_) emit(carried_.data(), carried_.data());
+    return end_;
   }
 
  private:
-  bool emit() {
-    const bool more = take_(line_);
-    line_.clear();
-    open_ = false;
+  // Keeps what a block holds of a line that runs on into the next.
+  void carry(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    const std::size_t room = kLongestKeptLine - carried_.size();
+    carried_.append(from, std::min(size, room));
+    cut_ = cut_ || size > room;
+    begun_ = begun_ || size > 0;
+  }
+
+  // Hands over the line whose bytes in this block are [from, to).
+  bool emit(const char* from, const char* to) {
+    const auto size = static_cast<std::size_t>(to - from);
+    TextLine line{std::string_view(from, std::min(size, kLongestKeptLine)), ++end_.lines, size > kLongestKeptLine};
+    if (begun_) {
+      carry(from, to);
+      line.text = carried_;
+      line.cut = cut_;
+    }
+    const bool more = taker_.take(line);
+    carried_.clear();
+    begun_ = false;
+    cut_ = false;
     return more;
   }
 
-  const std::function<bool(std::string_view)>& take_;
-  std::string line_;
-  bool open_ = false;
+  bool endAtCtrlZ(const char* from, const char* ctrlZ, const char* end) {
+    end_.ctrlZLine = end_.lines + 1;
+    if ((begun_ || from != ctrlZ) && !emit(from, ctrlZ)) return false;
+    return noteTextAfterCtrlZ(std::string_view(ctrlZ + 1, static_cast<std::size_t>(end - ctrlZ - 1)));
+  }
+
+  bool noteTextAfterCtrlZ(std::string_view bytes) {
+    end_.textAfterCtrlZ = std::any_of(bytes.begin(), bytes.end(), [](char c) { return !isLineEnd(c) && c != kCtrlZ; });
+    return !end_.textAfterCtrlZ;
+  }
+
+  TextLineTaker& taker_;
+  TextFileEnd end_;
+  std::string carried_;  // the kept part of a line begun in an earlier block
+  bool begun_ = false;   // a line was begun in an earlier block
+  bool cut_ = false;     // and it was longer than the cap
   bool afterCr_ = false;
 };
 
-bool writeAll(int fd, std::string_view content) {
+// Writes all of content to the file, going on after an interrupted or
+// partial write; false, with errno set, at the first failure.
+bool writeAllOrFail(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t put = ::write(fd, content.data(), content.size());
     if (put < 0 && errno == EINTR) continue;
@@ -163,140 +223,77 @@ mode_t currentUmask() {
   return mask;
 }
 
-// The signals that end the program at the operator's or the system's word.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::size_t kEndingCount = std::size(kEndingSignals);
-
-// What the handlers need while a temporary file exists; they can be handed
-// nothing else. Written only while the ending signals are blocked.
-struct TemporaryFileState {
-  char path[PATH_MAX]{};
-  struct sigaction previous[kEndingCount] {};
-  bool guarded[kEndingCount]{};
-};
-TemporaryFileState temporaryState;
-volatile std::sig_atomic_t temporaryExists = 0;
-
-// Removes the temporary file, then hands the signal on to the disposition
-// that was there before (an editor's terminal restore, or the default).
-extern "C" void removeTemporaryOnSignal(int signalNumber) {
-  const int savedErrno = errno;
-  if (temporaryExists) {
-    ::unlink(temporaryState.path);
-    temporaryExists = 0;
-  }
-  for (std::size_t i = 0; i < kEndingCount; ++i)
-    if (kEndingSignals[i] == signalNumber) ::sigaction(signalNumber, &temporaryState.previous[i], nullptr);
-  ::raise(signalNumber);  // blocked while this handler runs; delivered as before once it returns
-  errno = savedErrno;
-}
-
-class EndingSignalsBlocked {
- public:
-  EndingSignalsBlocked() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
-    ::sigprocmask(SIG_BLOCK, &ending, &saved_);
-  }
-  ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-// The temporary file of one save, beside the file it is to replace: created
-// empty with mode 0600, removed again unless it was renamed, and removed by
-// the ending signals for as long as it exists. The handlers are there only
-// meanwhile, so the file layer needs to know nothing of the consoles'.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    const EndingSignalsBlocked blocked;
-    if (!create(folderOf(target))) {
-      createError_ = errno;
-      return;
-    }
-    for (std::size_t i = 0; i < kEndingCount; ++i) {
-      ::sigaction(kEndingSignals[i], nullptr, &temporaryState.previous[i]);
-      // A signal the program was started to ignore stays ignored.
-      temporaryState.guarded[i] = temporaryState.previous[i].sa_handler != SIG_IGN;
-      if (!temporaryState.guarded[i]) continue;
-      struct sigaction guard {};
-      guard.sa_handler = removeTemporaryOnSignal;
-      sigemptyset(&guard.sa_mask);
-      ::sigaction(kEndingSignals[i], &guard, nullptr);
-    }
-    std::copy(path_.begin(), path_.end(), temporaryState.path);
-    temporaryState.path[path_.size()] = '\0';
-    temporaryExists = 1;
-  }
-
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (path_.empty()) return;
-    const EndingSignalsBlocked blocked;
-    if (temporaryExists) ::unlink(path_.c_str());
-    temporaryExists = 0;
-    for (std::size_t i = 0; i < kEndingCount; ++i)
-      if (temporaryState.guarded[i]) ::sigaction(kEndingSignals[i], &temporaryState.previous[i], nullptr);
-  }
-
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // The descriptor, or -1 when the file could not be made.
-  int fd() const { return fd_; }
-  // Why it could not be made.
-  int createError() const { return createError_; }
-
-  // Closes the file; 0, or the error number.
-  int close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
-  // Renames the file over target; 0, or the error number.
-  int renameOver(const std::string& target) {
-    const EndingSignalsBlocked blocked;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
-    temporaryExists = 0;
-    return 0;
-  }
-
- private:
-  bool create(const std::string& folder) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt <= 100; ++attempt) {
-      std::string path = folder + "/.tmp" + std::to_string(entropy() % 1000000000u);
-      if (path.size() >= sizeof temporaryState.path) {
-        errno = ENAMETOOLONG;
-        return false;
-      }
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd_ >= 0) {
-        path_ = path;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
-  }
-
-  int fd_ = -1;
-  int createError_ = 0;
-  std::string path_;
-};
-
-// An existing file is replaced only if it is a regular file the user may
-// write, asked of the file itself, as DOS refused a read-only file.
+// An existing file is replaced only if the user may write it, asked of the
+// file itself, as DOS refused a read-only file. A file without a write bit
+// for anyone was made read-only on purpose: root, whom the bits do not
+// stop, is refused it too.
 void refuseUnlessWritable(const std::string& shownName, const std::string& target, const struct stat& info) {
-  refuseUnlessRegular("write", shownName, info);
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw FileError("write", shownName, EACCES);
   const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (probe < 0) throw FileError("write", shownName, errno);
   ::close(probe);
+}
+
+// Whether the regular file at path holds exactly content. Whatever keeps it
+// from being read counts as a difference: the save goes on and meets the
+// real error, if there is one.
+bool holdsExactly(const std::string& path, const struct stat& info, std::string_view content) {
+  if (static_cast<std::uint64_t>(info.st_size) != content.size()) return false;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 && content.empty();
+    const auto size = static_cast<std::size_t>(got);
+    if (size > content.size() || std::memcmp(buffer, content.data(), size) != 0) return false;
+    content.remove_prefix(size);
+  }
+}
+
+// NAME.bak beside the file at path, or the entry that differs from it only
+// in case, so that there is never a second backup beside the first.
+std::string backupNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = path.substr(folder.size()) + ".bak";
+  if (entryExists(folder + name)) return folder + name;
+  const std::string found = findCaseBlind(folder, name);
+  return folder + (found.empty() ? name : found);
+}
+
+// Makes copy a flushed copy of the file at source with its mode and, for
+// root, its owner; 0, or the error number.
+int copyInto(TemporaryFile& copy, const std::string& source, const struct stat& old) {
+  if (!copy.create()) return errno;
+  if (::geteuid() == 0 && ::fchown(copy.fd(), old.st_uid, old.st_gid) != 0) return errno;
+  if (::fchmod(copy.fd(), old.st_mode & 07777) != 0) return errno;
+  FileDescriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (from.get() < 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(from.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    if (!writeAllOrFail(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) return errno;
+  }
+  if (save_calls::fsync(copy.fd()) != 0) return errno;
+  return copy.close();
+}
+
+// Keeps the file at target, as it is, as NAME.bak beside it: a hard link
+// costs nothing and keeps mode and owner; a copy serves where there are no
+// hard links. Throws FileError naming NAME.bak when neither can be made.
+void keepBackup(const std::string& target, const std::string& folder, const struct stat& old) {
+  const std::string backup = backupNameOf(target);
+  struct stat there;
+  if (::lstat(backup.c_str(), &there) == 0 && there.st_dev == old.st_dev && there.st_ino == old.st_ino) return;
+  TemporaryFile kept(folder);
+  int error = kept.linkTo(target) ? 0 : copyInto(kept, target, old);
+  if (error == 0) error = kept.renameOver(backup);
+  if (error != 0) throw FileError("write", backup, error);
 }
 
 // Makes the rename itself last. A folder that cannot be opened for reading
@@ -304,7 +301,7 @@ void refuseUnlessWritable(const std::string& shownName, const std::string& targe
 int syncFolder(const std::string& folder) {
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() < 0) return 0;
-  if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+  if (save_calls::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
   return 0;
 }
 
@@ -315,6 +312,11 @@ FileError::FileError(const std::string& action, const std::string& name, int err
 
 FileError::FileError(const std::string& action, const std::string& name, const std::string& reason)
     : std::runtime_error(describe(action, name, reason)) {}
+
+FileError::FileError(const std::string& message) : std::runtime_error(message) {}
+
+FolderNotFlushed::FolderNotFlushed(const std::string& name, int errorNumber)
+    : FileError(name + " saved; folder not flushed (" + std::strerror(errorNumber) + "): a power loss may undo it") {}
 
 std::string resolveFileName(std::string_view name) {
   std::string path = trimBlanks(name);
@@ -342,31 +344,49 @@ std::string resolveFileName(std::string_view name) {
 
 int fileExists(std::string_view name) {
   std::string path = resolveFileName(name);
-  return !path.empty() && entryExists(path) ? 0 : -1;
+  return !path.empty() && entryExists(path) ? kEntryExists : kNoSuchEntry;
 }
 
-void forEachTextLine(std::string_view name, const std::function<bool(std::string_view line)>& take) {
+FileIdentity fileIdentity(std::string_view name) {
+  const std::string path = resolveFileName(name);
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+bool isNameInThisFolder(std::string_view name) {
+  const std::string file = trimBlanks(name);
+  return !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..";
+}
+
+TextFileEnd readTextLines(std::string_view name, std::uint64_t sizeLimit, TextLineTaker& taker) {
   const std::string shownName = trimBlanks(name);
-  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
-  LineSplitter lines(take);
+  FileDescriptor file(openForReading(shownName, resolveFileName(name), sizeLimit));
+  LineSplitter lines(taker);
   char buffer[65536];
+  std::uint64_t read = 0;
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError("read", shownName, errno);
-    if (got == 0) {
-      lines.finish();
-      return;
-    }
-    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return;
+    if (got == 0) return lines.finish();
+    // A file that grows past the limit while it is read is refused too.
+    read += static_cast<std::uint64_t>(got);
+    if (read > sizeLimit) throw FileError("read", shownName, EFBIG);
+    if (!lines.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) return lines.finish();
   }
 }
 
-std::vector<std::string> readFirstLines(std::string_view name, std::size_t count) {
+std::vector<std::string> readFirstLines(std::string_view name, std::uint64_t sizeLimit, std::size_t count) {
   std::vector<std::string> lines;
   if (count == 0) return lines;
-  forEachTextLine(name, [&](std::string_view line) {
-    lines.emplace_back(line);
+  forEachTextLine(name, sizeLimit, [&](const TextLine& line) {
+    lines.emplace_back(line.text);
     return lines.size() < count;
   });
   return lines;
@@ -374,7 +394,7 @@ std::vector<std::string> readFirstLines(std::string_view name, std::size_t count
 
 std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size_t width) {
   const std::string shownName = trimBlanks(name);
-  FileDescriptor file(openForReading(shownName, resolveFileName(name)));
+  FileDescriptor file(openForReading(shownName, resolveFileName(name), kNoSizeLimit));
   std::string block(width, '\0');
   std::size_t got = 0;
   while (got < width) {
@@ -388,37 +408,46 @@ std::string readFileBlock(std::string_view name, std::uint64_t offset, std::size
   return block;
 }
 
-void writeFileSafely(std::string_view name, std::string_view content) {
+void writeFileSafely(std::string_view name, std::string_view content, Backup backup) {
   const std::string shownName = trimBlanks(name);
   const std::string resolved = resolveFileName(name);
   if (resolved.empty()) throw FileError("create", shownName, ENOENT);
   const std::string target = followLinks(shownName, resolved);
+  const std::string folder = folderOf(target);
 
   struct stat old;
   const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing) refuseUnlessWritable(shownName, target, old);
+  if (replacing) {
+    refuseUnlessRegular("write", shownName, old);
+    if (holdsExactly(target, old, content)) return;
+    refuseUnlessWritable(shownName, target, old);
+  }
   const std::string action = replacing ? "write" : "create";
   auto fail = [&](int errorNumber) { throw FileError(action, shownName, errorNumber); };
 
-  TemporaryFile temporary(target);
-  if (temporary.fd() < 0) fail(temporary.createError());
+  TemporaryFile temporary(folder);
+  if (!temporary.create()) fail(errno);
   // Mode and owner before any content, so that no one else may read the
   // new content of a private file while it is written.
   if (replacing && ::geteuid() == 0 && ::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) fail(errno);
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
   if (::fchmod(temporary.fd(), mode) != 0) fail(errno);
-  if (!writeAll(temporary.fd(), content)) fail(errno);
-  if (::fsync(temporary.fd()) != 0) fail(errno);
+  if (!writeAllOrFail(temporary.fd(), content)) fail(errno);
+  if (save_calls::fsync(temporary.fd()) != 0) fail(errno);
   if (const int error = temporary.close()) fail(error);
+  // As late as it can be, so that a save that fails before leaves the last
+  // backup alone.
+  if (replacing && backup == Backup::KeepOld) keepBackup(target, folder, old);
   if (const int error = temporary.renameOver(target)) fail(error);
-  if (const int error = syncFolder(folderOf(target))) fail(error);
+  // The file is replaced now: what fails from here on must not say otherwise.
+  if (const int error = syncFolder(folder)) throw FolderNotFlushed(shownName, error);
 }
 
-void writeTextFile(std::string_view name, const std::vector<std::string>& lines) {
+void writeTextFile(std::string_view name, const std::vector<std::string>& lines, Backup backup) {
   std::string content;
   for (const std::string& line : lines) {
     content += line;
     content += "\r\n";
   }
-  writeFileSafely(name, content);
+  writeFileSafely(name, content, backup);
 }

@@ -1,8 +1,8 @@
 // The area-file model on any bytes: every entry, however it came, is
-// written as a line that reads back as the same entry. Entries come from
-// the file reader, from the line parser on file lines, and from the line
-// parser on edited lines (whose node lists a file then gives in upper
-// case).
+// written as a line that reads back as the same entry, with nothing lost.
+// Entries come from the file reader, from the line parser on file lines,
+// and from the line parser on edited lines (whose node lists a file then
+// gives in upper case).
 #include "tagsmith/area_file.h"
 
 #include <cstdlib>
@@ -33,10 +33,13 @@ AreaEntry asReadFromAFile(AreaEntry entry) {
   return entry;
 }
 
-// Saves the list and loads it back: the entries as a file gives them.
+// Saves the list and loads it back: the entries as a file gives them, and
+// nothing the reader would not keep.
 void checkSavedReadsBack(const AreaList& list, const std::vector<AreaEntry>& expected) {
   saveAreaFile("saved.bbs", list);
-  const AreaList back = loadAreaFile("saved.bbs");
+  AreaFileReport report;
+  const AreaList back = loadAreaFile("saved.bbs", report);
+  if (!report.losses.empty()) std::abort();
   if (back.count() != static_cast<int>(expected.size())) std::abort();
   for (int i = 1; i <= back.count(); ++i)
     if (!same(back[i], expected[static_cast<std::size_t>(i - 1)])) std::abort();
@@ -79,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSavedReadsBack(parsed, expected);
 
   putFile("areas.bbs", bytes);
-  const AreaList loaded = loadAreaFile("areas.bbs");
+  AreaFileReport report;
+  const AreaList loaded = loadAreaFile("areas.bbs", report);
+  if (report.areaLines.count() != loaded.count()) std::abort();
   checkSavedReadsBack(loaded, {loaded.used().begin(), loaded.used().end()});
   return 0;
 }

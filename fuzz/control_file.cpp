@@ -1,8 +1,10 @@
 // The control-file model on any bytes: every field keeps its width, the
-// tables their limits, and what is saved reads back as the same model.
+// tables their limits, and what is saved reads back as the same model with
+// nothing lost.
 #include "marlinex/control_file.h"
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "files/files.h"
@@ -12,17 +14,20 @@ namespace {
 
 constexpr std::string_view kOwnNode = "363/34     ";
 
+// Every line of a keyword at its width, or no longer than the reader keeps
+// for one kept as read.
+bool fits(const KeywordRow& row, const std::string& line) {
+  return row.fit == Fit::AsRead ? line.size() <= kLongestKeptLine : line.size() == row.width;
+}
+
 bool fixedFields(const ControlFileModel& model) {
-  const auto all = [](const auto& table, std::size_t width) {
-    for (const std::string& line : table.used())
-      if (line.size() != width) return false;
-    return true;
-  };
-  return model.nodeLine.size() == kNodeLineWidth && model.pointnetLine.size() == kPointnetLineWidth &&
-         all(model.akaLines, kAkaLineWidth) && all(model.packerLines, kPackerLineWidth) &&
-         model.dupPathLine.size() == kPathLineWidth && model.mailPathLine.size() == kPathLineWidth &&
-         model.outboundPathLine.size() == kPathLineWidth && model.archivePathLine.size() == kPathLineWidth &&
-         model.quickbbsPathLine.size() == kPathLineWidth && model.filesPathLine.size() <= kLongestKeptLine;
+  for (const KeywordRow& row : keywordRows()) {
+    std::span<const std::string> lines = row.keyword == Keyword::Aka ? model.akaLines.used() : model.packerLines.used();
+    if (row.line != nullptr) lines = {&(model.*row.line), 1};
+    for (const std::string& line : lines)
+      if (!fits(row, line)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -34,9 +39,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   putFile("fuzz.ctl", bytesOf(data, size));
-  const ControlFileModel read = loadControlFile("fuzz.ctl", kOwnNode);
-  if (!fixedFields(read)) std::abort();
+  ControlFileReport report;
+  const ControlFileModel read = loadControlFile("fuzz.ctl", kOwnNode, report);
+  if (!fixedFields(read) || report.akaLines.count() != read.akaCount() ||
+      report.packerLines.count() != read.packerCount())
+    std::abort();
   saveControlFile(read, "fuzz.ctl");
-  if (!(loadControlFile("fuzz.ctl", kOwnNode) == read)) std::abort();
+  if (!(loadControlFile("fuzz.ctl", kOwnNode, report) == read) || !report.losses.empty()) std::abort();
   return 0;
 }

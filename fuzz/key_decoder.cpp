@@ -1,6 +1,7 @@
 // The key decoder on any bytes: the same keys whether the bytes come all
 // at once or one at a time, and nothing left pending once the Esc wait has
-// passed. The first byte picks the decoder's options.
+// passed. The first byte picks the decoder's options and whether it awaits
+// the terminal's answers.
 #include "console/key_decoder.h"
 
 #include <cstdlib>
@@ -19,10 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::DecoderOptions options;
   options.erase = (data[0] & 1) != 0 ? 0x08 : 0x7F;
   options.vtShiftFunctionKeys = (data[0] & 2) != 0;
+  options.stEditingKeys = (data[0] & 4) != 0;
+  options.lineFeedIsEnter = (data[0] & 8) != 0;
+  const bool awaiting = (data[0] & 16) != 0;
   ++data;
   --size;
 
   console::KeyDecoder whole(options);
+  if (awaiting) whole.awaitAnswers();
   std::vector<int> fromWhole;
   whole.feed(data, size);
   takeKeys(whole, fromWhole);
@@ -30,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   takeKeys(whole, fromWhole);
 
   console::KeyDecoder byByte(options);
+  if (awaiting) byByte.awaitAnswers();
   std::vector<int> fromBytes;
   for (std::size_t i = 0; i < size; ++i) {
     byByte.feed(data + i, 1);
@@ -40,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (fromWhole != fromBytes) std::abort();
   if (whole.pending() || byByte.pending()) std::abort();
-  if (whole.sawKittyFlagsReply() != byByte.sawKittyFlagsReply()) std::abort();
-  if (whole.sawDeviceAttributes() != byByte.sawDeviceAttributes()) std::abort();
+  const console::TerminalAnswers& a = whole.answers();
+  const console::TerminalAnswers& b = byByte.answers();
+  if (a.kittyFlags != b.kittyFlags || a.deviceAttributes != b.deviceAttributes || a.cursorStyle != b.cursorStyle) {
+    std::abort();
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "marlinex/address_editors.h"
 
+#include <vector>
+
 #include "files/fields.h"
 #include "marlinex/keyword_help.h"
 #include "marlinex/node_setup.h"
@@ -16,26 +18,28 @@ constexpr std::string_view kAkaCharacters = "0123456789";
 enum NodeItem { NodeNet = 1, NodeNode, NodeHelp, NodeDone };
 enum AkaAddressItem { AkaZone = 1, AkaNet, AkaNode, AkaAddressDone };
 
+std::string_view akaTitle() { return keywordRow(Keyword::Aka).title; }
+
 std::string addressPart(std::string_view text) { return fixedWidth(trimBlanks(text), kAddressPartWidth); }
 
 // The boxes behind the menu and behind the parts, and the parts at column 12.
 void drawAddressBoxes(Marlinex& program, int parts) {
   Screen& screen = program.ui.screen;
-  drawBox(screen, 4, 1, 9, 9, 1, attr::Text, attr::Shadow, 0);
-  drawBox(screen, 4, 10, 9, 18, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 1, 9, 9});
+  drawBox(screen, {4, 10, 9, 18});
   for (int part = 1; part <= parts; ++part)
     writeAt(screen, 4 + part, 12, program.addressParts[static_cast<std::size_t>(part - 1)], attr::Text);
 }
 
-// Edits part 1, 2 or 3 on its row; a part is left only with something in it.
-void editAddressPart(Marlinex& program, std::string_view allowed, int part) {
-  editField(program.ui, {allowed, 4 + part, 12}, program.addressParts[static_cast<std::size_t>(part - 1)],
+// Edits the part of menu item 1, 2 or 3, addressParts[item - 1], on its row;
+// a part is left only with something in it.
+void editAddressPart(Marlinex& program, std::string_view allowed, int item) {
+  editField(program.ui, {allowed, 4 + item, 12}, program.addressParts[static_cast<std::size_t>(item - 1)],
             kMustBeFilled);
 }
 
 void drawNodeScreen(Marlinex& program) {
-  showTitle(program.ui.screen, "Node");
-  setMenuItems(program.ui, {" Net   ", " Node  ", " Help  ", " Done  "});
+  showTitle(program.ui.screen, keywordRow(Keyword::Node).title);
   if (isBlank(program.ownNode))
     program.addressParts.fill(std::string(kAddressPartWidth, ' '));
   else
@@ -51,16 +55,18 @@ std::string akaLabel(int number) {
 
 void drawAkaList(Marlinex& program) {
   Screen& screen = program.ui.screen;
-  showTitle(screen, "Aka");
+  showTitle(screen, akaTitle());
   drawListCommandBox(program.ui);
   const int count = program.controlFile.akaCount();
   if (count == 0) {
     drawNoneBox(program.ui);
     return;
   }
-  drawBox(screen, 4, 34, count + 5, 44, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 34, count + 5, 44});
   for (int number = 1; number <= count; ++number) writeAt(screen, 4 + number, 35, akaLabel(number), attr::Text);
 }
+
+int chooseAkaAddressItem(Ui& ui) { return chooseFromMenu(ui, {" Zone  ", " Net   ", " Node  ", " Done  "}, 4, 1); }
 
 bool addressComplete(const std::array<std::string, 3>& parts) {
   return !isBlank(parts[0]) && !isBlank(parts[1]) && !isBlank(parts[2]);
@@ -71,20 +77,18 @@ void storeAka(Marlinex& program, int number) {
   const auto& parts = program.addressParts;
   program.akaValues[number] =
       fixedWidth(trimBlanks(parts[0]) + ":" + trimBlanks(parts[1]) + "/" + trimBlanks(parts[2]), kAkaValueWidth);
-  program.controlFile.akaLines[number] =
-      fixedWidth("AKA " + std::string(withoutTrailingBlanks(program.akaValues[number])), kAkaLineWidth);
+  program.controlFile.akaLines[number] = lineHolding(Keyword::Aka, withoutTrailingBlanks(program.akaValues[number]));
 }
 
 // The zone, net and node of AKA number, edited until Done finds all three
 // filled; then the AKA is stored.
 void editAkaAddress(Marlinex& program, int number) {
   for (;;) {
-    showTitle(program.ui.screen, "Aka");
-    setMenuItems(program.ui, {" Zone  ", " Net   ", " Node  ", " Done  "});
+    showTitle(program.ui.screen, akaTitle());
     drawAddressBoxes(program, 3);
-    int choice = chooseFromMenu(program.ui, 4, 4, 1);
+    int choice = chooseAkaAddressItem(program.ui);
     while (choice == AkaAddressDone && !addressComplete(program.addressParts))
-      choice = chooseFromMenu(program.ui, 4, 4, 1);
+      choice = chooseAkaAddressItem(program.ui);
     if (choice == AkaAddressDone) {
       storeAka(program, number);
       return;
@@ -95,9 +99,11 @@ void editAkaAddress(Marlinex& program, int number) {
 
 void deleteAka(Marlinex& program) {
   const int count = program.controlFile.akaCount();
-  const int number = pickAka(program.ui, "Aka", count);
-  const NoYesGeometry geometry{count + 6, 28, count + 8,  49, count + 7, 30, attr::Text,
-                               count + 9, 36, count + 11, 41, count + 9, 36};
+  const int number = pickAka(program.ui, akaTitle(), count);
+  const NoYesGeometry geometry{.questionBox = {count + 6, 28, count + 8, 49},
+                               .questionCol = 30,
+                               .questionAttr = attr::Text,
+                               .menuBox = {count + 9, 36, count + 11, 41}};
   if (confirmNoYes(program.ui, " Delete this Aka? ", geometry) != kYesAnswer) return;
   program.controlFile.akaLines.remove(number);
   program.akaValues.remove(number);
@@ -124,15 +130,15 @@ void splitZoneNetNode(std::string_view text, std::array<std::string, 3>& address
 void editNodeKeyword(Marlinex& program) {
   for (;;) {
     drawNodeScreen(program);
-    const int choice = chooseFromMenu(program.ui, 4, 4, 1);
+    const int choice = chooseFromMenu(program.ui, {" Net   ", " Node  ", " Help  ", " Done  "}, 4, 1);
     if (choice == NodeDone) return;
     if (choice == NodeHelp) {
-      showKeywordHelp(program.ui, "Node", 1);
+      showKeywordHelp(program.ui, Keyword::Node);
       continue;
     }
     editAddressPart(program, kNodeCharacters, choice);
     program.ownNode = ownNodeText(program.addressParts[0], program.addressParts[1]);
-    setKeywordLine(program.controlFile, Keyword::Node, "NODE " + program.ownNode);
+    setKeywordLine(program.controlFile, Keyword::Node, lineHolding(Keyword::Node, program.ownNode));
   }
 }
 
@@ -149,21 +155,22 @@ void editAkaList(Marlinex& program) {
         return;
       }
       case kListEdit: {
-        const int number = pickAka(program.ui, "Aka", akaLines.count());
+        const int number = pickAka(program.ui, akaTitle(), akaLines.count());
         splitZoneNetNode(program.akaValues[number], program.addressParts);
         editAkaAddress(program, number);
         return;
       }
       case kListDelete: deleteAka(program); break;
-      case kListHelp: showKeywordHelp(program.ui, "Aka", 2); break;
+      case kListHelp: showKeywordHelp(program.ui, Keyword::Aka); break;
       default: return;
     }
   }
 }
 
 int pickAka(Ui& ui, std::string_view title, int count) {
-  for (int number = 1; number <= count; ++number) ui.menuItems[static_cast<std::size_t>(number - 1)] = akaLabel(number);
+  std::vector<std::string> labels;
+  for (int number = 1; number <= count; ++number) labels.push_back(akaLabel(number));
   drawTitleBox(ui.screen, title);
-  drawBox(ui.screen, 4, 34, count + 5, 42, 1, attr::Text, attr::Shadow, 0);
-  return chooseFromMenu(ui, count, 4, 34);
+  drawBox(ui.screen, {4, 34, count + 5, 42});
+  return chooseFromMenu(ui, labels, 4, 34);
 }

@@ -8,9 +8,9 @@
 
 #include "marlinex/marlinex.h"
 
-// Fills address parts 1, 2 and 3 (zone, net, node) from a zone:net/node
-// text; a missing zone or node leaves its part empty, a longer part is cut
-// to five characters.
+// Sets addressParts[0], [1] and [2] to the zone, the net and the node of a
+// zone:net/node text, each trimmed and cut or padded to five characters; a
+// missing zone or node leaves its part blank.
 void splitZoneNetNode(std::string_view text, std::array<std::string, 3>& addressParts);
 
 // The NODE screen: each part edit reaches ownNode and the NODE line at once.

@@ -4,6 +4,7 @@
 #include "marlinex/node_setup.h"
 #include "marlinex/overview.h"
 #include "toolkit/editor_main.h"
+#include "toolkit/file_notices.h"
 
 namespace {
 
@@ -15,34 +16,47 @@ constexpr std::string_view kMainMenuItems[] = {" Edit an existing file ", " Add 
 
 // Only a missing cue file is created. One that exists is read first, so
 // that one which cannot be read stops the program before anything is
-// written, and is never replaced.
+// written, and is never replaced. Each cue file is read once: the setup
+// reads back the node.cue it writes. A file created whose folder could not
+// be flushed is said in a box, as after any save.
 void startUp(Marlinex& program) {
   clearScreen(program.ui.screen);
   program.ownNode.assign(kOwnNodeWidth, ' ');
-  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) != 0;
-  const bool noNodeNumber = fileExists(kNodeCueFile) != 0;
+  const bool firstRun = fileExists(kControlFileCatalogue.cueFile) == kNoSuchEntry;
+  const bool noNodeNumber = fileExists(kNodeCue) == kNoSuchEntry;
   if (!firstRun) readCatalogue(program.catalogue, kControlFileCatalogue);
   if (!noNodeNumber) program.ownNode = readNodeCue();
-  if (firstRun) createCatalogueFile(kControlFileCatalogue);
-  if (noNodeNumber) writeNodeCue(program.ownNode);
+  if (firstRun) {
+    saveAndWarn(program.ui, [] { createCatalogueFile(kControlFileCatalogue); });
+    readCatalogue(program.catalogue, kControlFileCatalogue);
+  }
+  if (noNodeNumber) saveAndWarn(program.ui, [&] { writeNodeCue(program.ownNode); });
   if (firstRun || noNodeNumber) runNodeSetup(program);
-  program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
-  readCatalogue(program.catalogue, kControlFileCatalogue);
 }
 
 // Picks a control file, reads it and opens the overview; a file that cannot
-// be read is reported and leaves everything as it was.
+// be read is reported, and one the reader would not keep whole is named
+// first, and either leaves everything as it was.
 void editControlFile(Marlinex& program) {
-  const std::string name =
-      catalogueFileName(program.catalogue, pickCatalogueEntry(program.ui, program.catalogue, kControlFileCatalogue));
+  const std::optional<std::string> picked = pickCatalogueFile(program.ui, program.catalogue, kControlFileCatalogue);
+  if (!picked) return;
+  const std::string& name = *picked;
+  const FileIdentity identity = fileIdentity(name);  // before the reading, so a change during it counts
+  ControlFileReport report;
+  ControlFileModel model;
   try {
-    program.controlFile = loadControlFile(name, program.ownNode);
+    model = loadControlFile(name, program.ownNode, report);
   } catch (const FileError& error) {
     showErrorBox(program.ui, error.what());
     return;
   }
+  if (!report.losses.empty() &&
+      !askEditAnyway(program.ui, {"marlinex", name, report.losses.total(), lossSummary(report)}))
+    return;
+  program.controlFile = model;
   program.openFileName = name;
+  program.openFileIdentity = identity;
   keywordOverview(program);
 }
 

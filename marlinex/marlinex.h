@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "files/files.h"
 #include "marlinex/control_file.h"
 #include "toolkit/catalogue.h"
 #include "toolkit/editor_main.h"
@@ -12,8 +13,7 @@ constexpr int kOwnNodeWidth = 11;
 constexpr int kAddressPartWidth = 5;
 constexpr int kAkaValueWidth = 17;
 
-constexpr CatalogueSettings kControlFileCatalogue{"zetra.cue", "zetra.ctl", "Zetra.ctl", "ZETRA.CUE"};
-constexpr std::string_view kNodeCueFile = "node.cue";
+constexpr CatalogueSettings kControlFileCatalogue{kZetraCue, "zetra.ctl", "Zetra.ctl"};
 
 struct Marlinex {
   explicit Marlinex(console::Console& console) : ui(console) {}
@@ -22,7 +22,8 @@ struct Marlinex {
   std::string ownNode = std::string(kOwnNodeWidth, ' ');  // net/node, blank when not set
   std::array<std::string, 3> addressParts{std::string(kAddressPartWidth, ' '), std::string(kAddressPartWidth, ' '),
                                           std::string(kAddressPartWidth, ' ')};
-  std::string openFileName;  // the control file picked for editing
+  std::string openFileName;       // the control file picked for editing
+  FileIdentity openFileIdentity;  // what the name resolved to when the file was read
   ControlFileModel controlFile;
   // The addresses of the AKA lines as zone:net/node, in step with them.
   FixedTable<std::string, kMaxAkaLines> akaValues{std::string(kAkaValueWidth, ' ')};

@@ -12,19 +12,21 @@ namespace {
 
 constexpr std::string_view kNetNodeCharacters = " .0123456789";
 
+// The items of the setup screen; Net and Node edit address parts 0 and 1.
+enum SetupItem { SetupNet = 1, SetupNode, SetupSave };
+
 void drawSetupScreen(Marlinex& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  setMenuItems(program.ui, {" Net   ", " Node  ", " Save  "});
-  drawBox(screen, 1, 6, 3, 14, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 6, 3, 14});
   writeAt(screen, 2, 7, " Setup ", attr::Text);
-  drawBox(screen, 4, 1, 8, 9, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 1, 8, 9});
   if (isBlank(program.ownNode))
     program.addressParts.fill(std::string(kAddressPartWidth, ' '));
   else
     splitNetNode(program.ownNode, program.addressParts);
-  drawBox(screen, 4, 10, 8, 18, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {4, 10, 8, 18});
   writeAt(screen, 5, 12, program.addressParts[0], attr::Text);
   writeAt(screen, 6, 12, program.addressParts[1], attr::Text);
 }
@@ -37,12 +39,12 @@ void editPart(Marlinex& program, int part) {
 }
 
 // Writes node.cue from the parts shown, so a hand-edited node.cue comes back
-// canonical, and reads it back with the catalogue.
+// canonical, and reads it back, after the warning of a write whose folder
+// could not be flushed too.
 void saveNodeNumber(Marlinex& program) {
-  writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1]));
+  saveAndWarn(program.ui, [&] { writeNodeCue(ownNodeText(program.addressParts[0], program.addressParts[1])); });
   program.ownNode = readNodeCue();
   splitNetNode(program.ownNode, program.addressParts);
-  readCatalogue(program.catalogue, kControlFileCatalogue);
 }
 
 // Runs the screen until a Save with both parts filled, for which save
@@ -50,9 +52,9 @@ void saveNodeNumber(Marlinex& program) {
 void runSetupScreen(Marlinex& program, const std::function<bool()>& save) {
   for (;;) {
     drawSetupScreen(program);
-    const int choice = chooseFromMenu(program.ui, 3, 4, 1);
-    if (choice <= 2) {
-      editPart(program, choice - 1);
+    const int choice = chooseFromMenu(program.ui, {" Net   ", " Node  ", " Save  "}, 4, 1);
+    if (choice != SetupSave) {
+      editPart(program, choice - SetupNet);
       continue;
     }
     if (isBlank(program.addressParts[0]) || isBlank(program.addressParts[1])) continue;
@@ -77,10 +79,10 @@ std::string ownNodeText(std::string_view net, std::string_view node) {
   return fixedWidth(trimBlanks(net) + "/" + trimBlanks(node), kOwnNodeWidth);
 }
 
-void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCueFile, {std::string(ownNode)}); }
+void writeNodeCue(std::string_view ownNode) { writeTextFile(kNodeCue, {std::string(ownNode)}); }
 
 std::string readNodeCue() {
-  const std::vector<std::string> lines = readFirstLines(kNodeCueFile, 1);
+  const std::vector<std::string> lines = readFirstLines(kNodeCue, kCueFileSizeLimit, 1);
   return fixedWidth(lines.empty() ? std::string() : lines[0], kOwnNodeWidth);
 }
 
@@ -91,6 +93,12 @@ void runNodeSetup(Marlinex& program) {
   });
 }
 
+// A save from the main menu reads the catalogue again too.
 void editNodeNumber(Marlinex& program) {
-  runSetupScreen(program, [&] { return saveOrLeave(program.ui, [&] { saveNodeNumber(program); }); });
+  runSetupScreen(program, [&] {
+    return saveOrLeave(program.ui, [&] {
+      saveNodeNumber(program);
+      readCatalogue(program.catalogue, kControlFileCatalogue);
+    });
+  });
 }

@@ -7,7 +7,9 @@
 
 #include "marlinex/marlinex.h"
 
-// Fills address parts 1 and 2 (net, node) from a net/node text.
+// Sets addressParts[0] and [1] to the net and the node of a net/node text,
+// each trimmed and cut or padded to five characters; a text without "/" is
+// all node, with a blank net. addressParts[2] stays as it is.
 void splitNetNode(std::string_view text, std::array<std::string, 3>& addressParts);
 // The 11-character own-node text of a net and a node part.
 std::string ownNodeText(std::string_view net, std::string_view node);

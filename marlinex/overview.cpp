@@ -1,7 +1,7 @@
 #include "marlinex/overview.h"
 
-#include <iterator>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "files/fields.h"
 #include "marlinex/address_editors.h"
@@ -9,91 +9,82 @@
 #include "marlinex/path_editor.h"
 #include "marlinex/pointnet_editor.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_notices.h"
 
 namespace {
 
 constexpr std::string_view kYes = "    Yes ";
 constexpr std::string_view kNo = "     No ";
 
-// One item of the overview: its label, the keyword whose Yes or No follows
-// it, and what choosing it does; true when the overview is left.
-struct OverviewItem {
-  std::string_view label;
-  std::optional<Keyword> keyword;
-  bool (*choose)(Marlinex&);
-};
-
-template <void (*edit)(Marlinex&)>
-bool openEditor(Marlinex& program) {
-  edit(program);
-  return false;
+// The editor of each keyword; the six paths share one.
+void openEditor(Marlinex& program, Keyword keyword) {
+  switch (keyword) {
+    case Keyword::Node: editNodeKeyword(program); return;
+    case Keyword::Aka: editAkaList(program); return;
+    case Keyword::Pointnet: editPointnet(program); return;
+    case Keyword::Packers: editPackers(program); return;
+    default: editPathKeyword(program, keyword);
+  }
 }
 
-template <Keyword keyword>
-bool openPathEditor(Marlinex& program) {
-  editPathKeyword(program, keyword);
-  return false;
+// A keyword's item: its label, then whether it is defined.
+std::string itemText(const ControlFileModel& model, const KeywordRow& row) {
+  constexpr std::size_t kLabelWidth = 18;
+  return " " + fixedWidth(row.label, kLabelWidth) + "- " + std::string(isDefined(model, row.keyword) ? kYes : kNo);
 }
 
-// A failed save the operator leaves drops the edits, as the main menu
-// follows either way.
-bool saveAndLeave(Marlinex& program) {
-  saveOrLeave(program.ui, [&] { saveControlFile(program.controlFile, program.openFileName); });
-  return true;
+// One item for each keyword, in the table's order, then the save item.
+std::vector<std::string> overviewItems(const ControlFileModel& model) {
+  std::vector<std::string> items;
+  for (const KeywordRow& row : keywordRows()) items.push_back(itemText(model, row));
+  items.emplace_back(" Save control file           ");
+  return items;
 }
 
-constexpr OverviewItem kItems[] = {
-    {" Node              - ", Keyword::Node, openEditor<editNodeKeyword>},
-    {" AKAs              - ", Keyword::Aka, openEditor<editAkaList>},
-    {" Pointnet          - ", Keyword::Pointnet, openEditor<editPointnet>},
-    {" Packers           - ", Keyword::Packers, openEditor<editPackers>},
-    {" DupPath           - ", Keyword::DupPath, openPathEditor<Keyword::DupPath>},
-    {" MailPath          - ", Keyword::MailPath, openPathEditor<Keyword::MailPath>},
-    {" FilesPath         - ", Keyword::FilesPath, openPathEditor<Keyword::FilesPath>},
-    {" OutboundPath      - ", Keyword::OutboundPath, openPathEditor<Keyword::OutboundPath>},
-    {" ArchivePath       - ", Keyword::ArchivePath, openPathEditor<Keyword::ArchivePath>},
-    {" QuickbbsPath      - ", Keyword::QuickbbsPath, openPathEditor<Keyword::QuickbbsPath>},
-    {" Save control file           ", std::nullopt, saveAndLeave},
-};
-constexpr int kItemCount = static_cast<int>(std::size(kItems));
+// A failed save the operator leaves drops the edits, and so does leaving a
+// file that changed on disk, as the main menu follows either way.
+void saveAndLeave(Marlinex& program) {
+  saveOpenedFile(program.ui, program.openFileName, program.openFileIdentity,
+                 [&] { saveControlFile(program.controlFile, program.openFileName); });
+}
 
-// The working values the address editors start from: ownNode from the NODE
-// line, the AKA values from the AKA lines, each after its keyword.
-void refreshWorkingValues(Marlinex& program) {
+// Where the editors start each time the overview is shown: the address
+// editors from ownNode, taken from the NODE line, and the AKA values, taken
+// from the AKA lines; the packers editor on its first page.
+void restartEditorsFromModel(Marlinex& program) {
+  program.packerPage = 0;
   const ControlFileModel& model = program.controlFile;
   if (isDefined(model, Keyword::Node))
-    program.ownNode = fixedWidth(withoutLeadingBlanks(std::string_view(model.nodeLine).substr(4)), kOwnNodeWidth);
+    program.ownNode = fixedWidth(valueAfterKeyword(model.nodeLine, Keyword::Node), kOwnNodeWidth);
   program.akaValues.clear();
   for (const std::string& line : model.akaLines.used())
-    program.akaValues.append(fixedWidth(withoutLeadingBlanks(std::string_view(line).substr(3)), kAkaValueWidth));
+    program.akaValues.append(fixedWidth(valueAfterKeyword(line, Keyword::Aka), kAkaValueWidth));
 }
 
 void drawOverview(Marlinex& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  program.packerPage = 0;
-  refreshWorkingValues(program);
-  for (int i = 0; i < kItemCount; ++i) {
-    const OverviewItem& item = kItems[i];
-    std::string text(item.label);
-    if (item.keyword) text += isDefined(program.controlFile, *item.keyword) ? kYes : kNo;
-    program.ui.menuItems[static_cast<std::size_t>(i)] = text;
-  }
-  drawBox(screen, 1, 10, 3, 22, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 10, 3, 22});
   writeAt(screen, 2, 12, program.openFileName, attr::Text);
-  setTextColor(screen, 15, 0);
-  drawBox(screen, 4, 1, 6, 31, 1, attr::Text, attr::Shadow, 0);
+  setTextColor(screen, attr::Text);
+  drawBox(screen, {4, 1, 6, 31});
   writeAt(screen, 5, 2, " Keyword           - Defined ", attr::Text);
-  drawBox(screen, 7, 1, 19, 31, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {7, 1, 19, 31});
 }
 
 }  // namespace
 
 void keywordOverview(Marlinex& program) {
   for (;;) {
+    restartEditorsFromModel(program);
     drawOverview(program);
-    const int choice = chooseFromMenu(program.ui, kItemCount, 7, 1);
-    if (kItems[choice - 1].choose(program)) return;
+    const std::vector<std::string> items = overviewItems(program.controlFile);
+    const auto chosen = static_cast<std::size_t>(chooseFromMenu(program.ui, items, 7, 1));
+    if (chosen == items.size()) {
+      saveAndLeave(program);
+      return;
+    }
+    openEditor(program, keywordRows()[chosen - 1].keyword);
   }
 }

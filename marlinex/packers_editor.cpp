@@ -18,7 +18,7 @@ PagedList packerList(const Marlinex& program) {
 }
 
 void drawPackersScreen(Marlinex& program) {
-  showTitle(program.ui.screen, "Packers/EndPackers");
+  showTitle(program.ui.screen, keywordRow(Keyword::Packers).title);
   drawListCommandBox(program.ui);
   if (program.controlFile.packerCount() == 0) {
     drawNoneBox(program.ui);
@@ -67,7 +67,7 @@ void editPackers(Marlinex& program) {
         if (const int slot = pickPackerLine(program); slot <= lines.count() && confirmDeleteLine(program.ui))
           deletePackerLine(program, slot);
         break;
-      case kListHelp: showKeywordHelp(program.ui, "Packers/EndPackers", 4); break;
+      case kListHelp: showKeywordHelp(program.ui, Keyword::Packers); break;
       default: return;
     }
   }

@@ -2,15 +2,13 @@
 
 #include "files/fields.h"
 #include "marlinex/keyword_help.h"
+#include "marlinex/value_menu.h"
 #include "toolkit/line_editor.h"
 
 namespace {
 
-enum PointnetItem { EditNumber = 1, PointnetHelp, Abort, Ok };
-
 // The line is the keyword, a blank and the number in characters 10 to 14.
-constexpr std::string_view kKeyword = "POINTNET";
-constexpr std::size_t kNumberAt = kKeyword.size() + 1;
+const KeywordRow& pointnet() { return keywordRow(Keyword::Pointnet); }
 constexpr std::size_t kNumberWidth = 5;
 // The field takes whatever key ends the edit, Esc too, and drops a blank one.
 constexpr FieldPolicy kNumberPolicy{OnEsc::Accept, OnBlank::Drop};
@@ -19,27 +17,26 @@ constexpr FieldPolicy kNumberPolicy{OnEsc::Accept, OnBlank::Drop};
 // without leading blanks; five blanks while POINTNET is not defined.
 std::string shownValue(const ControlFileModel& model) {
   if (!isDefined(model, Keyword::Pointnet)) return std::string(kNumberWidth, ' ');
-  return std::string(withoutLeadingBlanks(std::string_view(model.pointnetLine).substr(kKeyword.size())));
+  return std::string(valueAfterKeyword(model.pointnetLine, Keyword::Pointnet));
 }
 
 void drawPointnetScreen(Marlinex& program) {
   Screen& screen = program.ui.screen;
-  showTitle(screen, "PointNet");
-  drawBox(screen, 4, 34, 6, 45, 1, attr::Text, attr::Shadow, 0);
+  showTitle(screen, pointnet().title);
+  drawBox(screen, {4, 34, 6, 45});
   moveCursor(screen, 5, 36);
-  setTextColor(screen, 15, 0);
+  setTextColor(screen, attr::Text);
   writeText(screen, shownValue(program.controlFile));
-  setMenuItems(program.ui, {" Edit  ", " Help  ", " Abort ", " Ok    "});
-  drawBox(screen, 7, 1, 11, 9, 1, attr::Text, attr::Shadow, 0);
 }
 
-// The number field from the line; false when the edit left it blank.
+// The number field holds what the value box shows, so that a number read
+// without its blank (POINTNET9999) is not cut; false when the edit left it
+// blank.
 bool editNumber(Marlinex& program) {
   std::string& line = program.controlFile.pointnetLine;
-  std::string number =
-      line.starts_with(kKeyword) ? line.substr(kNumberAt, kNumberWidth) : std::string(kNumberWidth, ' ');
+  std::string number = fixedWidth(shownValue(program.controlFile), kNumberWidth);
   if (!editField(program.ui, {"0123456789", 5, 36}, number, kNumberPolicy)) return false;
-  line = std::string(kKeyword) + " " + number;
+  line = lineHolding(Keyword::Pointnet, number);
   return true;
 }
 
@@ -52,17 +49,16 @@ void editPointnet(Marlinex& program) {
     const std::string restoreCopy = line;
     for (bool startOver = false; !startOver;) {
       drawPointnetScreen(program);
-      switch (chooseFromMenu(program.ui, 4, 7, 1)) {
-        case EditNumber: startOver = !editNumber(program); break;
-        case PointnetHelp:
-          showKeywordHelp(program.ui, "PointNet", 3);
+      switch (chooseValueCommand(program.ui)) {
+        case ValueCommand::Edit: startOver = !editNumber(program); break;
+        case ValueCommand::Help:
+          showKeywordHelp(program.ui, Keyword::Pointnet);
           startOver = true;
           break;
-        case Abort: line = restoreCopy; return;
-        case Ok: {
+        case ValueCommand::Abort: line = restoreCopy; return;
+        case ValueCommand::Ok: {
           const std::string shown = shownValue(program.controlFile);
-          if (!shown.empty() && shown[0] != ' ')
-            line = fixedWidth(std::string(kKeyword) + " " + shown, kPointnetLineWidth);
+          if (!shown.empty() && shown[0] != ' ') line = lineHolding(Keyword::Pointnet, shown);
           return;
         }
       }

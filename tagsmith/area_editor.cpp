@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "tagsmith/area_help.h"
+#include "toolkit/file_notices.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/list_screen.h"
 
@@ -91,14 +92,14 @@ void drawFileMenu(Tagsmith& program) {
   Screen& screen = program.ui.screen;
   clearScreen(screen);
   fillBackground(screen);
-  drawBox(screen, 1, 10, 3, 22, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 10, 3, 22});
   writeAt(screen, 2, 12, program.openFileName, attr::Text);
-  drawBox(screen, 4, 9, 8, 23, 1, attr::Text, attr::Shadow, 0);
-  setMenuItems(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "});
+  drawBox(screen, {4, 9, 8, 23});
 }
 
 bool confirmAbort(Ui& ui) {
-  constexpr NoYesGeometry kGeometry{9, 12, 11, 21, 10, 14, attr::Text, 12, 13, 15, 19, 12, 13};
+  constexpr NoYesGeometry kGeometry{
+      .questionBox = {9, 12, 11, 21}, .questionCol = 14, .questionAttr = attr::Text, .menuBox = {12, 13, 15, 19}};
   return confirmNoYes(ui, "Abort?", kGeometry) == kYesAnswer;
 }
 
@@ -107,9 +108,12 @@ bool confirmAbort(Ui& ui) {
 void runFileMenu(Tagsmith& program) {
   for (;;) {
     drawFileMenu(program);
-    switch (chooseFromMenu(program.ui, 3, 4, 9)) {
+    switch (chooseFromMenu(program.ui, {"  Edit Areas ", "  Save File  ", "  Abort      "}, 4, 9)) {
       case EditAreas: runListScreen(program); break;
-      case SaveFile: saveOrLeave(program.ui, [&program] { saveAreaFile(program.openFileName, program.areas); }); return;
+      case SaveFile:
+        saveOpenedFile(program.ui, program.openFileName, program.openFileIdentity,
+                       [&program] { saveAreaFile(program.openFileName, program.areas); });
+        return;
       case Abort:
         if (confirmAbort(program.ui)) return;
         break;
@@ -119,14 +123,18 @@ void runFileMenu(Tagsmith& program) {
 
 }  // namespace
 
-void editAreaFile(Tagsmith& program, int entry) {
-  program.openFileName = catalogueFileName(program.catalogue, entry);
+void editAreaFile(Tagsmith& program, const std::string& name) {
+  program.openFileName = name;
+  program.openFileIdentity = fileIdentity(program.openFileName);  // before the reading, so a change during it counts
+  AreaFileReport report;
   try {
-    program.areas = loadAreaFile(program.openFileName);
+    program.areas = loadAreaFile(program.openFileName, report);
   } catch (const FileError& error) {
     showErrorBox(program.ui, error.what());
     return;
   }
-  runFileMenu(program);
+  if (report.losses.empty() ||
+      askEditAnyway(program.ui, {"tagsmith", program.openFileName, report.losses.total(), lossSummary(report)}))
+    runFileMenu(program);
   program.areas.clear();
 }

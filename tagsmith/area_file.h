@@ -4,12 +4,14 @@
 // so the converters' tests can read their output back with it.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "files/area_line.h"
 #include "files/fixed_table.h"
+#include "files/load_report.h"
 
 constexpr std::size_t kBoardFieldWidth = 3;
 constexpr std::size_t kEchoTagWidth = 20;
@@ -38,12 +40,43 @@ enum class LineSource {
 // short to be an area line (file source only). An edited line always gives one.
 std::optional<AreaEntry> parseAreaLine(std::string_view text, LineSource source);
 
-// The first 200 area lines of the file; an absent file gives an empty list.
-// Throws FileError when the file exists but cannot be read.
-AreaList loadAreaFile(std::string_view name);
+// Why a line of an area file is not written back as it was. Blank lines,
+// line ends, case, blanks at either end, leading zeros of a board and the
+// first line tagsmith or dpx writes are not losses.
+enum class AreaLoss : std::uint8_t {
+  Comment,         // a line whose first character after its blanks is ";"
+  ShortLine,       // 1 to 3 characters after its blanks: no area line
+  AreaPastLimit,   // an area line past the 200th
+  EchoTagCut,      // an echo tag longer than 20 characters
+  AreaLineCut,     // an area line longer than 255 characters
+  BoardNotNumber,  // a board field other than P or a number of up to 3 digits; detail: the board saved
+  TextAfterCtrlZ,  // a Ctrl-Z before the end of the file
+  CutByReader,     // a line longer than the reader keeps, its rest unread
+};
+constexpr int kAreaLossKinds = 8;
+// The detail of BoardNotNumber when the board saved is P.
+constexpr std::size_t kPassThroughBoard = 1000;
+
+// What loadAreaFile did not keep, and the file line each area came from.
+struct AreaFileReport {
+  LoadReport<AreaLoss, kAreaLossKinds> losses;
+  FixedTable<std::size_t, kMaxAreas> areaLines{0};  // in step with the list's entries
+};
+
+// The first 200 area lines of the file; an absent file gives an empty list
+// and an empty report. Throws FileError when the file exists but cannot be
+// read.
+AreaList loadAreaFile(std::string_view name, AreaFileReport& report);
+
+// "1 comment, 2 lines of 1 to 3 characters": the report's counts in words.
+std::string lossSummary(const AreaFileReport& report);
+// What is wrong with the line and what a save does with it, for example
+// "echo tag longer than 20 characters: cut to 20 characters when saved".
+std::string lossMessage(const LossEntry<AreaLoss>& entry);
 
 // Replaces the file by the header line and the list's lines, without their
 // trailing blanks but never shorter than kShortestAreaLine, so that every
-// line reads back as the entry it was. Throws FileError; the old file then
-// stays as it was.
+// line reads back as the entry it was; the old file is kept as NAME.bak
+// when the bytes differ. Throws FileError; the old file then stays as it
+// was.
 void saveAreaFile(std::string_view name, const AreaList& list);

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "files/fields.h"
 #include "toolkit/text_page.h"
@@ -105,10 +106,12 @@ const std::array<HelpTopic, 5> kTopics = {{
 // The topic chosen in the menu beside the title; no key but Enter leaves it.
 const HelpTopic& chooseTopic(Ui& ui, std::string_view title) {
   showTitle(ui.screen, title);
-  drawBox(ui.screen, 4, 1, 10, 15, 1, attr::Text, attr::Shadow, 0);
-  for (std::size_t i = 0; i < kTopics.size(); ++i) ui.menuItems[i] = kTopics[i].item;
-  constexpr int kNoFirstCharacterSelection = 0;
-  const int choice = runMenuUntilChosen(ui, static_cast<int>(kTopics.size()), 4, 1, kNoFirstCharacterSelection);
+  drawBox(ui.screen, {4, 1, 10, 15});
+  std::vector<std::string> items;
+  items.reserve(kTopics.size());
+  for (const HelpTopic& topic : kTopics) items.emplace_back(topic.item);
+  constexpr std::uint8_t kNoFirstCharacterSelection = 0;
+  const int choice = runMenuUntilChosen(ui, items, 4, 1, kNoFirstCharacterSelection);
   return kTopics[static_cast<std::size_t>(choice - 1)];
 }
 

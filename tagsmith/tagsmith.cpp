@@ -16,7 +16,8 @@ constexpr MainMenuLayout kMainMenu{" Tagsmith 1.1 ", "Echomail area-file editor"
 // read stops the program with its error and stays as it is.
 void startUp(Tagsmith& program) {
   clearScreen(program.ui.screen);
-  if (fileExists(kAreaFileCatalogue.cueFile) != 0) createCatalogueFile(kAreaFileCatalogue);
+  if (fileExists(kAreaFileCatalogue.cueFile) == kNoSuchEntry)
+    saveAndWarn(program.ui, [] { createCatalogueFile(kAreaFileCatalogue); });
   readCatalogue(program.catalogue, kAreaFileCatalogue);
 }
 
@@ -27,7 +28,9 @@ void runTagsmith(Tagsmith& program) {
   for (;;) {
     switch (runMainMenu(program.ui, kMainMenu)) {
       case EditFile:
-        editAreaFile(program, pickCatalogueEntry(program.ui, program.catalogue, kAreaFileCatalogue));
+        if (const std::optional<std::string> name =
+                pickCatalogueFile(program.ui, program.catalogue, kAreaFileCatalogue))
+          editAreaFile(program, *name);
         break;
       case AddFile: addCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue); break;
       case DeleteFile: deleteCatalogueNames(program.ui, program.catalogue, kAreaFileCatalogue); break;

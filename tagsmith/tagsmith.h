@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "files/files.h"
 #include "tagsmith/area_file.h"
 #include "toolkit/catalogue.h"
 
-constexpr CatalogueSettings kAreaFileCatalogue{"areas.cue", "areas.bbs", "Areas.bbs", "AREAS.CUE"};
+constexpr CatalogueSettings kAreaFileCatalogue{kAreasCue, "areas.bbs", "Areas.bbs"};
 
 struct Tagsmith {
   explicit Tagsmith(console::Console& console) : ui(console) {}
@@ -15,6 +16,7 @@ struct Tagsmith {
   // The one area file open for editing, between opening it and saving or
   // abandoning it.
   std::string openFileName;
+  FileIdentity openFileIdentity;  // what the name resolved to when the file was read
   AreaList areas;
   int page = 0;  // the page of the area list in view, from 0
 };

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -45,6 +44,8 @@ class PtyTerminal {
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       for (int fd = 0; fd <= 2; ++fd) ::dup2(slave_, fd);
+      ::close(master_);  // else the terminal could never go away: the child would hold it
+      ::close(slave_);
       for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       ::_exit(child());
     }
@@ -93,7 +94,7 @@ class PtyTerminal {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
     ::close(slave_);
   }
   PtyTerminal(const PtyTerminal&) = delete;
@@ -116,6 +117,22 @@ class PtyTerminal {
   }
 
   void signal(int number) { ::kill(pid_, number); }
+
+  // The terminal goes away, as when its window is closed: the child's tty
+  // is hung up.
+  void hangUp() {
+    ::close(master_);
+    master_ = -1;
+  }
+
+  // A terminal that answers late: its answers wait until releaseAnswers(),
+  // which sends them ahead of the keys typed after it.
+  void holdAnswers() { holdingAnswers_ = true; }
+  void releaseAnswers() {
+    holdingAnswers_ = false;
+    toSend_ += std::exchange(heldAnswers_, {});
+    pump(0);
+  }
 
   // Pumps until the child has ended; its exit status, 128 + n after signal n, -1 on time-out.
   int finish(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
@@ -158,12 +175,6 @@ class PtyTerminal {
     return now;
   }
 
-  // Answers the model gives go back this much later, as over a link with a
-  // long round trip. Set before the first pump.
-  std::chrono::milliseconds answerDelay{0};
-  // Some of the model's answers have not gone back yet.
-  bool answersHeld() const { return !held_.empty(); }
-
   TerminalModel model;
   std::size_t received = 0;  // bytes the child wrote
   Clock::time_point started;
@@ -171,7 +182,10 @@ class PtyTerminal {
  private:
   // One round of reading, answering and typing; whether anything was read.
   bool pump(int timeoutMs) {
-    for (; !held_.empty() && held_.front().due <= Clock::now(); held_.pop_front()) toSend_ += held_.front().bytes;
+    if (master_ < 0) {
+      ::poll(nullptr, 0, timeoutMs);
+      return false;
+    }
     pollfd fds{master_, static_cast<short>(POLLIN | (toSend_.empty() ? 0 : POLLOUT)), 0};
     if (::poll(&fds, 1, timeoutMs) <= 0) return false;
     bool got = false;
@@ -181,9 +195,7 @@ class PtyTerminal {
       if (n > 0) {
         received += static_cast<std::size_t>(n);
         model.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        if (std::string answers = model.takeAnswers(); !answers.empty()) {
-          held_.push_back({Clock::now() + answerDelay, std::move(answers)});
-        }
+        (holdingAnswers_ ? heldAnswers_ : toSend_) += model.takeAnswers();
         got = true;
       }
     }
@@ -221,11 +233,8 @@ class PtyTerminal {
   pid_t pid_ = -1;
   bool ended_ = false;
   std::string toSend_;
-  struct HeldAnswer {
-    Clock::time_point due;
-    std::string bytes;
-  };
-  std::deque<HeldAnswer> held_;
+  bool holdingAnswers_ = false;
+  std::string heldAnswers_;
 };
 
 }  // namespace console

@@ -44,8 +44,7 @@ struct RendererCase {
 // The strict model of a terminal that does what the case's renderer is
 // allowed to count on, and no more.
 inline TerminalModel modelFor(const RendererCase& c) {
-  return TerminalModel(
-      {c.rows, TerminalModel::Vocabulary::Renderer, TerminalModel::Repeat::Honoured, true, c.options.backgroundErase});
+  return TerminalModel({.rows = c.rows, .backgroundErase = c.options.backgroundErase});
 }
 
 constexpr bool kRepeat = true;

@@ -9,7 +9,8 @@
 // the row's end, an erase in reverse video (terminals differ there) or past
 // the row's end. As a whole terminal (Vocabulary::Terminal) it also takes the
 // console's set-up and restore sequences and answers the cursor position
-// report and the device attributes query, as xterm does.
+// report and the device attributes query, as xterm does; as chosen, it also
+// reports its cursor style (DECRQSS) and keeps the kitty keyboard flags.
 //
 // How it treats REP is chosen: as xterm does, as tmux 3.3 does (nothing
 // after a non-ASCII glyph), or not at all. So is what ECH and EL fill with:
@@ -38,7 +39,13 @@ class TerminalModel {
     int rows = kRows;
     Vocabulary vocabulary = Vocabulary::Renderer;
     Repeat repeat = Repeat::Honoured;
-    bool answers = true;          // answers CSI 6n and CSI c
+    bool answers = true;  // answers CSI 6n and CSI c
+    // The cursor style (DECSCUSR) it starts with and reports when asked
+    // (DECRQSS); -1: it reports nothing, and decscusr() is -1 until set.
+    int cursorStyle = -1;
+    // Knows the kitty keyboard protocol: answers CSI ? u with the flags on
+    // top of its stack, which CSI > n u pushes and CSI < n u pops.
+    bool kittyKeys = false;
     bool backgroundErase = true;  // ECH and EL fill with the current background (bce), as xterm's
   };
 
@@ -53,7 +60,8 @@ class TerminalModel {
     }
   };
 
-  explicit TerminalModel(Options options) : options_(options), cells_(static_cast<std::size_t>(options.rows * kCols)) {}
+  explicit TerminalModel(Options options)
+      : options_(options), cells_(static_cast<std::size_t>(options.rows * kCols)), decscusr_(options.cursorStyle) {}
   explicit TerminalModel(int rows = kRows) : TerminalModel(Options{rows}) {}
 
   // Takes bytes as the terminal receives them; a sequence or a character
@@ -84,6 +92,9 @@ class TerminalModel {
   bool autowrap() const { return autowrap_; }
   bool keypadApplication() const { return keypadApplication_; }  // ESC = and ESC >
   int clears() const { return clears_; }
+  int decscusrSent() const { return decscusrSent_; }  // how many DECSCUSR came
+  int repeatsSent() const { return repeatsSent_; }    // how many REP came
+  const std::vector<int>& kittyStack() const { return kittyStack_; }
   const std::vector<std::string>& errors() const { return errors_; }
   // Every cell looks as it does on other.
   bool looksLike(const TerminalModel& other) const {
@@ -223,19 +234,7 @@ class TerminalModel {
 
   std::size_t escape(std::string_view bytes) {
     if (bytes.size() < 2) return 0;
-    if (bytes[1] == '[') return controlSequence(bytes);
-    lastGlyph_ = 0;
-    if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
-      keypadApplication_ = bytes[1] == '=';
-      return 2;
-    }
-    fail("ESC not followed by [");
-    return 1;
-  }
-
-  // CSI, an optional marker, parameters, an optional space and the final
-  // byte; 0 when the bytes end first.
-  std::size_t controlSequence(std::string_view bytes) {
+    if (bytes[1] != '[') return escapeWithoutBracket(bytes);
     std::size_t i = 2;
     char marker = 0;
     if (i < bytes.size() && (bytes[i] == '?' || bytes[i] == '>' || bytes[i] == '<')) marker = bytes[i++];
@@ -263,6 +262,49 @@ class TerminalModel {
     if (!(final == 'b' && marker == 0 && !space)) lastGlyph_ = 0;
     command(final, marker, space, params);
     return i + 1;
+  }
+
+  // The keypad's modes (ESC = and ESC >) and strings (ESC P ... ESC \).
+  std::size_t escapeWithoutBracket(std::string_view bytes) {
+    lastGlyph_ = 0;
+    if (!strict() && bytes[1] == 'P') return deviceControlString(bytes);
+    if (!strict() && (bytes[1] == '=' || bytes[1] == '>')) {
+      keypadApplication_ = bytes[1] == '=';
+      return 2;
+    }
+    fail("ESC not followed by [");
+    return 1;
+  }
+
+  // ESC P ... ESC \: only the question for the cursor style is known.
+  std::size_t deviceControlString(std::string_view bytes) {
+    const std::size_t end = bytes.find("\x1b\\", 2);
+    if (end == std::string_view::npos) return 0;
+    const std::string_view text = bytes.substr(2, end - 2);
+    if (text != "$q q") {
+      fail("DCS " + std::string(text));
+    } else if (options_.cursorStyle >= 0) {
+      answer("\x1bP1$r" + std::to_string(std::max(decscusr_, 0)) + " q\x1b\\");
+    }
+    return end + 2;
+  }
+
+  // CSI ? u, CSI > n u and CSI < n u, as a terminal with the kitty
+  // keyboard protocol takes them.
+  void kittyKeys(char marker, const std::vector<int>& params) {
+    if (marker == '?') {
+      answer("\x1b[?" + std::to_string(kittyStack_.empty() ? 0 : kittyStack_.back()) + "u");
+    } else if (marker == '>') {
+      kittyStack_.push_back(param(params, 0, 0));
+    } else {
+      for (int n = param(params, 0, 1); n > 0; --n) {
+        if (kittyStack_.empty()) {
+          fail("kitty flags popped that were never pushed");
+          break;
+        }
+        kittyStack_.pop_back();
+      }
+    }
   }
 
   static int param(const std::vector<int>& params, std::size_t index, int fallback) {
@@ -294,7 +336,10 @@ class TerminalModel {
         if (pastEnd_) fail("CUB from an unknown column");
         moveTo(row_, col_ - param(params, 0, 1));
         break;
-      case 'b': repeat(param(params, 0, 1)); break;
+      case 'b':
+        ++repeatsSent_;
+        repeat(param(params, 0, 1));
+        break;
       case 'X': erase(param(params, 0, 1)); break;
       case 'K':
         if (params.size() > 1 || param(params, 0, 0) != 0) {
@@ -331,6 +376,10 @@ class TerminalModel {
   }
 
   void privateMode(char final, const std::vector<int>& params) {
+    if (!strict() && params.size() > 1 && (final == 'h' || final == 'l')) {
+      for (const int mode : params) privateMode(final, {mode});  // several modes set or reset at once
+      return;
+    }
     const bool one = params.size() == 1;
     if (one && params[0] == 25 && (final == 'h' || final == 'l')) {
       cursorVisible_ = final == 'h';
@@ -338,10 +387,11 @@ class TerminalModel {
       linuxCursor_ = params[0];
     } else if (!strict() && one && params[0] == 7 && (final == 'h' || final == 'l')) {
       autowrap_ = final == 'h';
+    } else if (!strict() && params.empty() && final == 'u' && options_.kittyKeys) {
+      kittyKeys('?', params);
     } else if (!strict() && ((one && params[0] == 1036 && (final == 's' || final == 'h' || final == 'r')) ||
                              (params.empty() && final == 'u'))) {
-      // Alt as ESC saved, set and restored; the kitty keyboard query, which
-      // xterm does not know and leaves unanswered
+      // Alt as ESC; the kitty keyboard query, which xterm does not know and leaves unanswered
     } else {
       fail(std::string("private CSI ") + final);
     }
@@ -350,6 +400,9 @@ class TerminalModel {
   void extended(char final, char marker, bool space, const std::vector<int>& params) {
     if (space && marker == 0 && final == 'q' && params.size() <= 1) {
       decscusr_ = param(params, 0, 0);
+      ++decscusrSent_;
+    } else if (!strict() && !space && (marker == '>' || marker == '<') && final == 'u' && options_.kittyKeys) {
+      kittyKeys(marker, params);
     } else if (!strict() && !space && (marker == '>' || marker == '<') && final == 'u') {
     } else {
       fail(std::string("CSI with marker or intermediate, final ") + final);
@@ -409,6 +462,9 @@ class TerminalModel {
   bool keypadApplication_ = false;
   int clears_ = 0;
   int decscusr_ = -1;
+  int decscusrSent_ = 0;
+  int repeatsSent_ = 0;
+  std::vector<int> kittyStack_;
   int linuxCursor_ = -1;
   std::vector<std::string> errors_;
 };

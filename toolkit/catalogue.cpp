@@ -6,6 +6,7 @@
 
 #include "files/fields.h"
 #include "files/files.h"
+#include "toolkit/line_editor.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ std::optional<int> countOf(const std::string& line) {
   for (; at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); ++at)
     count = std::min(count * 10 + (line[at] - '0'), 1000);
   return count;
-}
-
-bool isForbidden(const std::string& typed, std::string_view forbiddenName) {
-  return upperCaseAscii(trimBlanks(typed)) == forbiddenName;
 }
 
 // The add and the delete screen: the file list beside a two-item menu.
@@ -46,13 +43,12 @@ int runCatalogueScreen(Ui& ui, const Catalogue& catalogue, const CatalogueSettin
   clearScreen(ui.screen);
   fillBackground(ui.screen);
   showFileList(ui, catalogue, settings.title, screen.listX);
-  setMenuItems(ui, {screen.actionItem, screen.returnItem});
-  drawBox(ui.screen, 2, 2, 5, screen.menuBoxRight, 0, attr::Text, attr::Shadow, 0);
+  drawBlankBox(ui.screen, {2, 2, 5, screen.menuBoxRight});
   for (;;) {
-    const int choice = chooseFromMenu(ui, 2, 2, 2);
+    const int choice = chooseFromMenu(ui, {screen.actionItem, screen.returnItem}, 2, 2);
     // Written again so that no bar stays on the menu.
-    writeAt(ui.screen, 3, 3, ui.menuItems[0], attr::Text);
-    writeAt(ui.screen, 4, 3, ui.menuItems[1], attr::Text);
+    writeAt(ui.screen, 3, 3, screen.actionItem, attr::Text);
+    writeAt(ui.screen, 4, 3, screen.returnItem, attr::Text);
     if (choice == kReturnItem || catalogue.count() != screen.refusedAtCount) return choice;
   }
 }
@@ -66,18 +62,37 @@ bool savesChanges(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& s
   return saveOrLeave(ui, [&] { writeCatalogue(catalogue, settings); });
 }
 
+// Why an entry's file may not be opened, if it may not: every file of the
+// suite lies in this folder, and a cue file is never a file to edit.
+std::optional<std::string> refusalOf(const std::string& name) {
+  if (trimBlanks(name).empty()) return "an empty name is not a file name of this folder";
+  if (!isNameInThisFolder(name)) return name + " is not a file name of this folder";
+  if (isSuiteCueFile(name)) return name + " is a cue file of the suite, not a file to edit";
+  return std::nullopt;
+}
+
 NoYesGeometry deleteQuestionGeometry(int count) {
-  return {count + 8, 28, count + 10, 49, count + 9, 30, attr::Label, count + 11, 36, count + 14, 41, count + 11, 36};
+  return {.questionBox = {count + 8, 28, count + 10, 49},
+          .questionCol = 30,
+          .questionAttr = attr::Label,
+          .menuBox = {count + 11, 36, count + 14, 41}};
 }
 
 }  // namespace
+
+bool isSuiteCueFile(std::string_view name) {
+  const std::string upper = upperCaseAscii(trimBlanks(name));
+  for (std::string_view cueFile : kSuiteCueFiles)
+    if (upper == upperCaseAscii(cueFile)) return true;
+  return false;
+}
 
 void createCatalogueFile(const CatalogueSettings& settings) {
   writeTextFile(settings.cueFile, {" 1 ", std::string(settings.firstEntry)});
 }
 
 void readCatalogue(Catalogue& catalogue, const CatalogueSettings& settings) {
-  const std::vector<std::string> lines = readFirstLines(settings.cueFile, 1 + kCatalogueSize);
+  const std::vector<std::string> lines = readFirstLines(settings.cueFile, kCueFileSizeLimit, 1 + kCatalogueSize);
   const int namesThere = std::min<int>(static_cast<int>(lines.size()) - 1, kCatalogueSize);
   const std::optional<int> counted = lines.empty() ? std::nullopt : countOf(lines[0]);
   const int count = (counted && *counted >= 1) ? std::min(*counted, namesThere) : namesThere;
@@ -103,8 +118,8 @@ void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& se
       return;
     }
     std::string typed;
-    if (enterFileName(ui, catalogue, settings.title, 28, typed) == 0) continue;
-    if (isBlank(typed) || isForbidden(typed, settings.forbiddenName)) continue;
+    if (enterFileName(ui, catalogue, settings.title, 28, typed) == kExitEsc) continue;
+    if (isBlank(typed) || isSuiteCueFile(typed)) continue;
     catalogue.append(typed);
   }
 }
@@ -124,10 +139,15 @@ void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings&
   }
 }
 
-int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings) {
+std::optional<std::string> pickCatalogueFile(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings) {
   clearScreen(ui.screen);
   fillBackground(ui.screen);
-  return pickFromFileList(ui, catalogue, settings.title, 6);
+  const std::string name = catalogueFileName(catalogue, pickFromFileList(ui, catalogue, settings.title, 6));
+  if (const std::optional<std::string> refusal = refusalOf(name)) {
+    showErrorBox(ui, *refusal);
+    return std::nullopt;
+  }
+  return name;
 }
 
 std::string catalogueFileName(const Catalogue& catalogue, int entry) {

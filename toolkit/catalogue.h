@@ -3,17 +3,38 @@
 // delete and pick screens built on it. Both editors use it with their own
 // settings.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/fixed_table.h"
 #include "toolkit/dialogs.h"
 
-struct CatalogueSettings {
-  std::string_view cueFile;        // the catalogue's own file, "zetra.cue"
-  std::string_view firstEntry;     // the one entry of a new catalogue, "zetra.ctl"
-  std::string_view title;          // heading of every catalogue dialog, "Zetra.ctl"
-  std::string_view forbiddenName;  // never added (compared trimmed, upper case), "ZETRA.CUE"
+// The cue files of the suite: the editors' catalogues and marlinex's node
+// number. None of them is ever a file to edit.
+constexpr std::string_view kZetraCue = "zetra.cue";
+constexpr std::string_view kNodeCue = "node.cue";
+constexpr std::string_view kAreasCue = "areas.cue";
+constexpr std::string_view kSuiteCueFiles[] = {kZetraCue, kNodeCue, kAreasCue};
+
+constexpr int kCatalogueSize = 10;
+constexpr int kFileNameWidth = 12;
+
+// Up to ten file names, each a 12-character blank-padded field; entries
+// above the count are never shown or written.
+struct Catalogue : FixedTable<std::string, kCatalogueSize> {
+  Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
 };
+
+struct CatalogueSettings {
+  std::string_view cueFile;     // the catalogue's own file, "zetra.cue"
+  std::string_view firstEntry;  // the one entry of a new catalogue, "zetra.ctl"
+  std::string_view title;       // heading of every catalogue dialog, "Zetra.ctl"
+};
+
+// True when the name, without blanks at either end and in any case, is one
+// of the suite's cue files.
+bool isSuiteCueFile(std::string_view name);
 
 // Writes a new cue file holding " 1 " and the first entry.
 void createCatalogueFile(const CatalogueSettings& settings);
@@ -28,7 +49,10 @@ void writeCatalogue(const Catalogue& catalogue, const CatalogueSettings& setting
 void addCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings);
 // The delete screen, likewise.
 void deleteCatalogueNames(Ui& ui, Catalogue& catalogue, const CatalogueSettings& settings);
-// The pick screen: the number of the entry to edit.
-int pickCatalogueEntry(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings);
+// The pick screen: the file name of the entry to edit. A name that is not a
+// file name of this folder (a hand-edited cue file's "../x" or "/etc/x")
+// or is one of the suite's cue files is refused with the error box, and
+// nothing is read or written: no name then.
+std::optional<std::string> pickCatalogueFile(Ui& ui, const Catalogue& catalogue, const CatalogueSettings& settings);
 // An entry's name as a file name: without its trailing blanks.
 std::string catalogueFileName(const Catalogue& catalogue, int entry);

@@ -8,31 +8,23 @@
 #include <string>
 #include <string_view>
 
-#include "files/fixed_table.h"
 #include "toolkit/menu.h"
 
-constexpr int kCatalogueSize = 10;
-constexpr int kFileNameWidth = 12;
+struct Catalogue;  // toolkit/catalogue.h
 
-// Up to ten file names, each a 12-character blank-padded field; entries
-// above the count are never shown or written.
-struct Catalogue : FixedTable<std::string, kCatalogueSize> {
-  Catalogue() : FixedTable(std::string(kFileNameWidth, ' ')) {}
-};
-
-// Where the question box, the question and the No/Yes menu of a
-// confirmation stand; the menu's shadow box lies directly below the question.
+// Where a confirmation stands: the question on the second row of its box,
+// from questionCol, and the No/Yes menu at the top left of its shadow box,
+// which lies directly below the question's.
 struct NoYesGeometry {
-  int boxTop, boxLeft, boxBottom, boxRight;
-  int questionRow, questionCol;
+  Box questionBox;
+  int questionCol;
   std::uint8_t questionAttr;
-  int menuBoxTop, menuBoxLeft, menuBoxBottom, menuBoxRight;
-  int menuRow, menuCol;
+  Box menuBox;
 };
 
-// askSaveChanges answers 1 (save) or 2 (discard), confirmNoYes 1 (No) or 2 (Yes).
-constexpr int kSaveAnswer = 1;
-constexpr int kYesAnswer = 2;
+// The answers of askSaveChanges and confirmNoYes, by their items.
+enum SaveAnswer { kSaveAnswer = 1, kDiscardAnswer };
+enum NoYesAnswer { kNoAnswer = 1, kYesAnswer };
 
 void showFileList(Ui& ui, const Catalogue& catalogue, std::string_view title, int x);
 // Returns the chosen entry, 1..count; the operator must choose.
@@ -49,7 +41,15 @@ void showErrorBox(Ui& ui, std::string_view message);
 // The same box with the choices " Try again " and " Leave without saving ";
 // true for Try again.
 bool askTryAgain(Ui& ui, std::string_view message);
-// Runs save until it succeeds (true) or, after it failed with a FileError,
-// the operator chooses to leave without saving (false). The operator's work
-// stays in memory meanwhile.
+// The same box saying the file changed on disk since it was opened, with
+// the choices " Overwrite it " and " Leave without saving "; true for
+// Overwrite it.
+bool askOverwriteChanged(Ui& ui, std::string_view fileName);
+// Runs save. A save that replaced the file but could not flush its folder
+// (FolderNotFlushed) is a save: its warning is shown in a box with an OK.
+// Any other FileError reaches the caller.
+void saveAndWarn(Ui& ui, const std::function<void()>& save);
+// Runs save through saveAndWarn until it succeeds (true) or, after it
+// failed with another FileError, the operator chooses to leave without
+// saving (false). The operator's work stays in memory meanwhile.
 bool saveOrLeave(Ui& ui, const std::function<void()>& save);

@@ -1,39 +1,65 @@
 #include "toolkit/editor_main.h"
 
-#include <cstdio>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "console/terminal_console.h"
 #include "files/files.h"
 
 namespace {
 
+// One line "<program>: <message>" on standard error in one write, without
+// allocating: it must get out when memory has run out.
 void sayError(std::string_view program, const char* message) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), message);
+  char separator[] = ": ";
+  char lineEnd[] = "\n";
+  iovec parts[] = {{const_cast<char*>(program.data()), program.size()},
+                   {separator, std::strlen(separator)},
+                   {const_cast<char*>(message), std::strlen(message)},
+                   {lineEnd, 1}};
+  [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, parts, 4);
 }
 
 // The message stands alone at the top of a cleared screen, as the farewell
-// does, once the terminal has its modes back.
+// does, once the terminal has its modes back; nothing on the way allocates.
 int stopWith(console::TerminalConsole& terminal, std::string_view program, const char* message) {
-  Screen cleared;
-  setTextColor(cleared, 7, 0);
-  clearScreen(cleared);
-  terminal.present(cleared.frame);
-  terminal.restore();
+  terminal.restoreCleared();
   sayError(program, message);
   return 1;
+}
+
+// A file-size limit makes a save's write fail with EFBIG ("File too large"),
+// an error like any other, instead of ending the program; a terminal that
+// is gone makes a write fail, and the console then ends the program as a
+// hang-up does.
+void ignoreWriteSignals() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 }  // namespace
 
 int runEditorOnTerminal(std::string_view program, const std::function<void(console::Console&)>& run) {
+  ignoreWriteSignals();
   std::unique_ptr<console::TerminalConsole> terminal;
   try {
     terminal = console::TerminalConsole::open();
   } catch (const console::NoTerminal& error) {
     sayError(program, error.what());
     return 2;
+  } catch (const std::bad_alloc&) {  // the console gave the terminal back as it went
+    sayError(program, "out of memory");
+    return 1;
   }
   try {
     run(*terminal);
@@ -50,18 +76,18 @@ int runMainMenu(Ui& ui, const MainMenuLayout& layout) {
   const int count = static_cast<int>(layout.items.size());
   clearScreen(screen);
   fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, attr::Text, attr::Shadow, 0);
-  drawBox(screen, layout.bannerRow - 1, 25, layout.bannerRow + 1, 53, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, 30, 3, 45});
+  drawBox(screen, {layout.bannerRow - 1, 25, layout.bannerRow + 1, 53});
   writeAt(screen, layout.bannerRow, 27, layout.banner, attr::Text);
   writeAt(screen, 2, 31, layout.title, attr::Text);
-  drawBox(screen, 2, 2, count + 3, 26, 0, attr::Text, attr::Shadow, 0);
-  for (int i = 0; i < count; ++i) ui.menuItems[static_cast<std::size_t>(i)] = layout.items[static_cast<std::size_t>(i)];
-  return chooseFromMenu(ui, count, 2, 2);
+  drawBlankBox(screen, {2, 2, count + 3, 26});
+  const std::vector<std::string> items(layout.items.begin(), layout.items.end());
+  return chooseFromMenu(ui, items, 2, 2);
 }
 
 void sayFarewell(Ui& ui, std::string_view farewell) {
   Screen& screen = ui.screen;
-  setTextColor(screen, 15, 0);
+  setTextColor(screen, attr::Text);
   clearScreen(screen);
   writeAt(screen, 1, 1, farewell, attr::Text);
   ui.console.present(screen.frame);

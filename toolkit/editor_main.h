@@ -15,7 +15,9 @@
 // memory ran out. The
 // messages of the last two are one line "<program>: <error>" on standard
 // error; a file error's line stands alone on a cleared screen, after the
-// terminal has been given back.
+// terminal has been given back. SIGXFSZ and SIGPIPE are ignored from here
+// on: a file-size limit is a write error ("File too large"), and a write
+// to a terminal that is gone ends the program as a hang-up does.
 int runEditorOnTerminal(std::string_view program, const std::function<void(console::Console&)>& run);
 
 // What sets the two editors' main menus apart: the title filling its box,

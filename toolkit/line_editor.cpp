@@ -166,13 +166,13 @@ int runField(Ui& ui, std::string_view allowed, Field& field) {
   }
 }
 
-int activeExitKeys(int exitCount) { return exitCount >= 1 ? exitCount + 1 : static_cast<int>(kExitKeys.size()); }
+int activeExitKeys(int lastExit) { return lastExit > kEveryExit ? lastExit + 1 : static_cast<int>(kExitKeys.size()); }
 
 }  // namespace
 
 int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_view mask, int row, int col, int attr,
-             int /*page*/, int exitCount) {
-  Field field{value, {}, swapHalves(attr), activeExitKeys(exitCount)};
+             int lastExit) {
+  Field field{value, {}, swapHalves(attr), activeExitKeys(lastExit)};
   const int maskLength = static_cast<int>(mask.size());
   for (int k = 0; k < maskLength; ++k) {
     putCell(ui.screen, row, col + k, static_cast<std::uint8_t>(mask[static_cast<std::size_t>(k)]), field.colour);
@@ -183,9 +183,8 @@ int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_v
   return runField(ui, allowed, field);
 }
 
-int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row, int col, int attr, int /*page*/,
-                  int exitCount) {
-  Field field{value, {}, swapHalves(attr), activeExitKeys(exitCount)};
+int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row, int col, int attr, int lastExit) {
+  Field field{value, {}, swapHalves(attr), activeExitKeys(lastExit)};
   const int start = (row - 1) * kScreenCols + (col - 1);
   for (int k = 0; k <= field.length(); ++k)
     field.cells.push_back({(start + k) / kScreenCols + 1, (start + k) % kScreenCols + 1});
@@ -194,14 +193,13 @@ int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row,
 }
 
 bool editField(Ui& ui, const FieldSpec& field, std::string& value, FieldPolicy policy) {
-  constexpr int kStandardExitKeys = 8;
   std::string edited = value;
   for (;;) {
-    const int exit = field.plain ? editPlainLine(ui, field.allowed, edited, field.row, field.col, attr::GivenField, 0,
-                                                 kStandardExitKeys)
-                                 : editLine(ui, field.allowed, edited, std::string(edited.size(), ' '), field.row,
-                                            field.col, attr::GivenField, 0, kStandardExitKeys);
-    if (exit == 0 && policy.esc == OnEsc::EditAgain) continue;
+    const int exit =
+        field.plain ? editPlainLine(ui, field.allowed, edited, field.row, field.col, attr::GivenField, kStandardExits)
+                    : editLine(ui, field.allowed, edited, std::string(edited.size(), ' '), field.row, field.col,
+                               attr::GivenField, kStandardExits);
+    if (exit == kExitEsc && policy.esc == OnEsc::EditAgain) continue;
     if (!isBlank(edited)) break;
     if (policy.blank == OnBlank::Drop) return false;
   }

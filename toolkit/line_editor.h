@@ -7,19 +7,36 @@
 
 #include "toolkit/menu.h"
 
+// The keys that end a field edit, by the index the editors return: these
+// eleven, then F1-F10, Shift-F1-F10, Ctrl-F1-F10 and Alt-F1-F10 (11-50).
+enum FieldExit {
+  kExitEsc,
+  kExitEnter,
+  kExitCtrlEnter,
+  kExitTab,
+  kExitShiftTab,
+  kExitUp,
+  kExitDown,
+  kExitPgUp,
+  kExitPgDn,
+  kExitCtrlG,
+  kExitCtrlA,
+};
+// The exits up to this one, Esc to PgDn, are the ones the screens use.
+constexpr int kStandardExits = kExitPgDn;
+// A lastExit of 0 or less makes all 51 exits active.
+constexpr int kEveryExit = 0;
+
 // Edits value in place through a mask: each blank of the mask is one
 // editable cell, other mask characters are shown and skipped. Only
-// characters of the allowed set can be typed. Returns the index of the exit
-// key that ended the edit (0 Esc, 1 Enter, 2 Ctrl-Enter, 3 Tab, 4 Shift-Tab,
-// 5 Up, 6 Down, 7 PgUp, 8 PgDn, 9 Ctrl-G, 10 Ctrl-A, 11.. the F keys);
-// exitCount n makes the first n + 1 of them active, 0 or less all 51.
+// characters of the allowed set can be typed. The exits from Esc to
+// lastExit are active; returns the one that ended the edit.
 int editLine(Ui& ui, std::string_view allowed, std::string& value, std::string_view mask, int row, int col, int attr,
-             int page, int exitCount);
+             int lastExit);
 
 // The same without a mask: the field runs from (row, col) in reading order,
 // continuing at column 1 of the next row past column 80.
-int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row, int col, int attr, int page,
-                  int exitCount);
+int editPlainLine(Ui& ui, std::string_view allowed, std::string& value, int row, int col, int attr, int lastExit);
 
 // How the editors take the end of a field edit: Esc either keeps the
 // operator in the field or ends the edit like any other exit key; an
@@ -42,7 +59,7 @@ struct FieldSpec {
   bool plain = false;
 };
 
-// Edits a copy of value with the eight standard exit keys until the policy
+// Edits a copy of value with the standard exits until the policy
 // takes the edit. A taken edit replaces value and gives true; a dropped
 // blank edit leaves value as it was and gives false.
 bool editField(Ui& ui, const FieldSpec& field, std::string& value, FieldPolicy policy);

@@ -1,5 +1,7 @@
 #include "toolkit/list_screen.h"
 
+#include <vector>
+
 #include "toolkit/dialogs.h"
 
 namespace {
@@ -10,7 +12,10 @@ constexpr int kListTop = 4;
 constexpr int kListLeft = 24;
 constexpr int kListRight = 55;
 constexpr int kRowColumn = 26;
-constexpr int kPickItems = kPageRows + 2;
+// The picker's items: the two page labels around the page's rows.
+constexpr int kPreviousPageItem = 1;
+constexpr int kFirstRowItem = 2;
+constexpr int kNextPageItem = kPageRows + 2;
 
 int firstSlotOf(int page) { return kPageRows * page + 1; }
 
@@ -20,14 +25,13 @@ int nextPage(int page, int count) { return firstSlotOf(page + 1) > count ? 0 : p
 
 }  // namespace
 
-void drawListCommandBox(Ui& ui) { drawBox(ui.screen, 4, 1, 10, 10, 1, attr::Text, attr::Shadow, 0); }
+void drawListCommandBox(Ui& ui) { drawBox(ui.screen, {4, 1, 10, 10}); }
 
-int chooseListCommand(Ui& ui, int hotAttr) {
-  setMenuItems(ui, {" Add    ", " Edit   ", " Delete ", " Help   ", " Done   "});
-  return runMenuUntilChosen(ui, 5, 4, 1, hotAttr);
+int chooseListCommand(Ui& ui, std::uint8_t hotAttr) {
+  return runMenuUntilChosen(ui, {" Add    ", " Edit   ", " Delete ", " Help   ", " Done   "}, 4, 1, hotAttr);
 }
 
-int chooseActingListCommand(Ui& ui, int hotAttr, int count, int capacity) {
+int chooseActingListCommand(Ui& ui, std::uint8_t hotAttr, int count, int capacity) {
   for (;;) {
     const int command = chooseListCommand(ui, hotAttr);
     const bool refused =
@@ -37,7 +41,7 @@ int chooseActingListCommand(Ui& ui, int hotAttr, int count, int capacity) {
 }
 
 void drawNoneBox(Ui& ui) {
-  drawBox(ui.screen, 4, 34, 6, 44, 1, attr::Text, attr::Shadow, 0);
+  drawBox(ui.screen, {4, 34, 6, 44});
   writeAt(ui.screen, 5, 38, "None", attr::Text);
 }
 
@@ -45,9 +49,7 @@ int pageOfSlot(int slot) { return (slot - 1) / kPageRows; }
 
 int lastPageWithEntries(int count) { return count == 0 ? 0 : pageOfSlot(count); }
 
-void drawPagedListBox(Ui& ui, int bottom) {
-  drawBox(ui.screen, kListTop, kListLeft, bottom, kListRight, 1, attr::Text, attr::Shadow, 0);
-}
+void drawPagedListBox(Ui& ui, int bottom) { drawBox(ui.screen, {kListTop, kListLeft, bottom, kListRight}); }
 
 void printListPage(Ui& ui, const PagedList& list, int page) {
   writeAt(ui.screen, kListTop + 1, kRowColumn, kPreviousPage, attr::Text);
@@ -59,23 +61,23 @@ void printListPage(Ui& ui, const PagedList& list, int page) {
 int pickListSlot(Ui& ui, const PagedList& list, int& page) {
   const bool paged = list.count > kPageRows;
   for (;;) {
-    ui.menuItems[0] = " " + std::string(kPreviousPage) + " ";
-    for (int row = 1; row <= kPageRows; ++row)
-      ui.menuItems[static_cast<std::size_t>(row)] = " " + list.rowText(firstSlotOf(page) + row - 1) + " ";
-    ui.menuItems[kPickItems - 1] = " " + std::string(kNextPage) + " ";
-    const int choice = chooseFromMenu(ui, kPickItems, kListTop, kListLeft);
-    const bool label = choice == 1 || choice == kPickItems;
+    std::vector<std::string> items = {" " + std::string(kPreviousPage) + " "};
+    for (int row = 1; row <= kPageRows; ++row) items.push_back(" " + list.rowText(firstSlotOf(page) + row - 1) + " ");
+    items.push_back(" " + std::string(kNextPage) + " ");
+    const int choice = chooseFromMenu(ui, items, kListTop, kListLeft);
+    const bool label = choice == kPreviousPageItem || choice == kNextPageItem;
     if (label && !paged) continue;  // one page: the labels do nothing
-    if (choice == 1)
+    if (choice == kPreviousPageItem)
       page = previousPage(page, list.count);
-    else if (choice == kPickItems)
+    else if (choice == kNextPageItem)
       page = nextPage(page, list.count);
     else
-      return firstSlotOf(page) + choice - 2;
+      return firstSlotOf(page) + choice - kFirstRowItem;
   }
 }
 
 bool confirmDeleteLine(Ui& ui) {
-  constexpr NoYesGeometry kGeometry{14, 1, 16, 16, 15, 2, attr::Text, 17, 5, 20, 11, 17, 5};
+  constexpr NoYesGeometry kGeometry{
+      .questionBox = {14, 1, 16, 16}, .questionCol = 2, .questionAttr = attr::Text, .menuBox = {17, 5, 20, 11}};
   return confirmNoYes(ui, " Delete this? ", kGeometry) == kYesAnswer;
 }

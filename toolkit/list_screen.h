@@ -4,6 +4,7 @@
 // row 4, column 1, the "None" box of an empty list, the paged list of ten
 // rows with its picker, and the " Delete this? " question.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,12 +14,12 @@ enum ListCommand { kListAdd = 1, kListEdit, kListDelete, kListHelp, kListDone };
 
 // The box behind the command menu, rows 4-10, columns 1-10.
 void drawListCommandBox(Ui& ui);
-// Fills the shared items with the five commands and runs the menu until one
-// is chosen; hotAttr colours the items' first characters.
-int chooseListCommand(Ui& ui, int hotAttr);
+// Runs the menu of the five commands until one is chosen; hotAttr colours
+// the items' first characters.
+int chooseListCommand(Ui& ui, std::uint8_t hotAttr);
 // The same, run again while the command cannot act on a list of count
 // entries out of capacity: Add on a full list, Edit or Delete on an empty one.
-int chooseActingListCommand(Ui& ui, int hotAttr, int count, int capacity);
+int chooseActingListCommand(Ui& ui, std::uint8_t hotAttr, int count, int capacity);
 
 // The small box with "None" that stands for an empty list.
 void drawNoneBox(Ui& ui);

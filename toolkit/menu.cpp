@@ -1,7 +1,9 @@
 #include "toolkit/menu.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "console/keys.h"
 
@@ -21,17 +23,16 @@ struct Menu {
 
 // A bar colour given with an empty high nibble is shown with its halves
 // swapped: light grey on black becomes black on light grey.
-std::uint8_t barAttribute(int barAttr) {
-  return (barAttr & 0xF0) != 0 ? static_cast<std::uint8_t>(barAttr) : swapHalves(barAttr);
+std::uint8_t barAttribute(std::uint8_t barAttr) { return (barAttr & 0xF0) != 0 ? barAttr : swapHalves(barAttr); }
+
+bool selectsByFirstChar(const Menu& menu) {
+  if (menu.hotAttr == 0 || menu.count > kFirstCharTableSize) return false;
+  return std::none_of(menu.items.begin(), menu.items.end(), [](const std::string& item) { return item.empty(); });
 }
 
-bool selectsByFirstChar(const Menu& menu, int hotAttr) {
-  if (hotAttr == 0 || menu.count > kFirstCharTableSize) return false;
-  return std::none_of(menu.items.begin(), menu.items.begin() + menu.count,
-                      [](const std::string& item) { return item.empty(); });
-}
+std::vector<std::string> copied(std::initializer_list<std::string_view> items) { return {items.begin(), items.end()}; }
 
-void drawFrame(Screen& screen, const Menu& menu) {
+void drawMenuFrame(Screen& screen, const Menu& menu) {
   const int width = static_cast<int>(menu.items[0].size());
   const int bottom = menu.row + menu.count + 1, right = menu.col + width + 1;
   for (int col = menu.col + 1; col < right; ++col) {
@@ -76,11 +77,6 @@ int itemForKey(const Menu& menu, int key) {
 
 }  // namespace
 
-void setMenuItems(Ui& ui, std::initializer_list<std::string_view> texts) {
-  std::size_t entry = 0;
-  for (std::string_view text : texts) ui.menuItems[entry++] = text;
-}
-
 int readKey(Ui& ui) {
   ui.console.present(ui.screen.frame);
   return ui.console.readKey();
@@ -88,24 +84,17 @@ int readKey(Ui& ui) {
 
 void soundBell(Ui& ui) { ui.console.bell(); }
 
-int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int col, int normalAttr, int hotAttr,
-            int barAttr, int /*page*/) {
-  Menu menu{items,
-            count,
-            row,
-            col,
-            static_cast<std::uint8_t>(normalAttr),
-            static_cast<std::uint8_t>(hotAttr),
-            barAttribute(barAttr),
-            false};
-  menu.firstCharSelection = selectsByFirstChar(menu, hotAttr);
+int runMenu(Ui& ui, std::span<const std::string> items, int row, int col, const MenuColours& colours) {
+  const int count = static_cast<int>(items.size());
+  Menu menu{items, count, row, col, colours.normal, colours.hot, barAttribute(colours.bar), false};
+  menu.firstCharSelection = selectsByFirstChar(menu);
   if (menu.firstCharSelection)
     for (int i = 0; i < count; ++i)
       menu.firstChars[static_cast<std::size_t>(i)] =
           static_cast<std::uint8_t>(static_cast<std::uint8_t>(items[static_cast<std::size_t>(i)][0]) | kLowerCaseBit);
 
   Screen& screen = ui.screen;
-  drawFrame(screen, menu);
+  drawMenuFrame(screen, menu);
   for (int i = 0; i < count; ++i) drawItem(screen, menu, i, false);
 
   const int last = count - 1;
@@ -146,11 +135,21 @@ int runMenu(Ui& ui, int count, std::span<const std::string> items, int row, int 
   }
 }
 
-int runMenuUntilChosen(Ui& ui, int count, int row, int col, int hotAttr) {
+int runMenuUntilChosen(Ui& ui, std::span<const std::string> items, int row, int col, std::uint8_t hotAttr) {
   for (;;) {
-    const int result = runMenu(ui, count, ui.menuItems, row, col, attr::Text, hotAttr, attr::GivenBar, 0);
+    const int result = runMenu(ui, items, row, col, {.hot = hotAttr});
     if (result > 0) return result;
   }
 }
 
-int chooseFromMenu(Ui& ui, int count, int row, int col) { return runMenuUntilChosen(ui, count, row, col, attr::Text); }
+int runMenuUntilChosen(Ui& ui, std::initializer_list<std::string_view> items, int row, int col, std::uint8_t hotAttr) {
+  return runMenuUntilChosen(ui, copied(items), row, col, hotAttr);
+}
+
+int chooseFromMenu(Ui& ui, std::span<const std::string> items, int row, int col) {
+  return runMenuUntilChosen(ui, items, row, col, attr::Text);
+}
+
+int chooseFromMenu(Ui& ui, std::initializer_list<std::string_view> items, int row, int col) {
+  return chooseFromMenu(ui, copied(items), row, col);
+}

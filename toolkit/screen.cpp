@@ -44,8 +44,6 @@ void newLine(Screen& screen) {
 
 }  // namespace
 
-int colorAttr(int fg, int bg) { return fg + 16 * (bg % 16); }
-
 std::uint8_t swapHalves(int attribute) {
   return static_cast<std::uint8_t>((((attribute & 0x0F) << 4) | ((attribute >> 4) & 0x0F)) & 0x7F);
 }
@@ -58,7 +56,7 @@ int halfRoundedToEven(int twice) {
 
 int titleColumn(int length) { return halfRoundedToEven(kScreenCols - length); }
 
-void setTextColor(Screen& screen, int fg, int bg) { screen.textAttr = static_cast<std::uint8_t>(colorAttr(fg, bg)); }
+void setTextColor(Screen& screen, std::uint8_t attribute) { screen.textAttr = attribute; }
 
 void clearScreen(Screen& screen) {
   screen.frame.cells.fill(console::Cell{' ', screen.textAttr});
@@ -104,11 +102,10 @@ void setAttribute(Screen& screen, int row, int col, std::uint8_t attribute) {
   if (onScreen(row, col)) screen.frame.at(row, col).attr = attribute;
 }
 
-void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute, int shadowAttr,
-             int /*page*/) {
+void drawBox(Screen& screen, const Box& box, int style, std::uint8_t attribute, std::uint8_t shadowAttr) {
+  const auto [top, left, bottom, right] = box;
   const FrameChars chars = frameChars(style);
   const auto shadow = static_cast<std::uint8_t>(shadowAttr & 0xF8);
-  const auto boxAttr = static_cast<std::uint8_t>(attribute);
   for (int row = top + 1; row <= bottom + 1; ++row)
     for (int col = left + 2; col <= right + 2; ++col) setAttribute(screen, row, col, shadow);
   for (int row = top; row <= bottom; ++row) {
@@ -122,24 +119,28 @@ void drawBox(Screen& screen, int top, int left, int bottom, int right, int style
       leftCorner = chars.bottomLeft;
       rightCorner = chars.bottomRight;
     }
-    putCell(screen, row, left, leftCorner, boxAttr);
-    for (int col = left + 1; col < right; ++col) putCell(screen, row, col, fill, boxAttr);
-    putCell(screen, row, right, rightCorner, boxAttr);
+    putCell(screen, row, left, leftCorner, attribute);
+    for (int col = left + 1; col < right; ++col) putCell(screen, row, col, fill, attribute);
+    putCell(screen, row, right, rightCorner, attribute);
   }
 }
 
+void drawBox(Screen& screen, const Box& box) { drawBox(screen, box, kSingleLines, attr::Text, attr::Shadow); }
+
+void drawBlankBox(Screen& screen, const Box& box) { drawBox(screen, box, kNoLines, attr::Text, attr::Shadow); }
+
 void fillBackground(Screen& screen) {
-  setTextColor(screen, 7, 0);
+  setTextColor(screen, attr::Backdrop);
   clearScreen(screen);
   const std::string run(kScreenCols, static_cast<char>(glyph::Shade));
   for (int i = 0; i < kScreenRows + 1; ++i) writeText(screen, run);
-  setTextColor(screen, 15, 0);
+  setTextColor(screen, attr::Text);
 }
 
 void drawTitleBox(Screen& screen, std::string_view title) {
   const int length = static_cast<int>(title.size());
   const int x = titleColumn(length);
-  drawBox(screen, 1, x - 2, 3, x + length + 1, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {1, x - 2, 3, x + length + 1});
   writeAt(screen, 2, x, title, attr::Text);
 }
 

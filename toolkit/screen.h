@@ -35,7 +35,6 @@ struct Screen {
   bool wrapPending = false;      // a text ended in column 80; the next character wraps
 };
 
-int colorAttr(int fg, int bg);
 // The attribute with the halves of its low byte swapped and bit 7 cleared:
 // light grey on black becomes black on light grey.
 std::uint8_t swapHalves(int attribute);
@@ -46,7 +45,8 @@ int halfRoundedToEven(int twice);
 // The column where showTitle puts a title of this length.
 int titleColumn(int length);
 
-void setTextColor(Screen& screen, int fg, int bg);
+// The colour of the text written from now on.
+void setTextColor(Screen& screen, std::uint8_t attribute);
 void clearScreen(Screen& screen);
 void moveCursor(Screen& screen, int row, int col);
 void setCursorShape(Screen& screen, console::CursorShape shape);
@@ -58,8 +58,25 @@ void writeAt(Screen& screen, int row, int col, std::string_view text, std::uint8
 void putCell(Screen& screen, int row, int col, std::uint8_t ch, std::uint8_t attribute);
 void setAttribute(Screen& screen, int row, int col, std::uint8_t attribute);
 
-void drawBox(Screen& screen, int top, int left, int bottom, int right, int style, int attribute, int shadowAttr,
-             int page);
+// The rows and columns a box spans, its frame included.
+struct Box {
+  int top, left, bottom, right;
+};
+
+// Frame styles: 1 and 5 single lines, 2 and 6 double, 3 and 7 double sides
+// with single top and bottom, 4 and 8 the other way round; any other style
+// draws blanks where the frame would be.
+constexpr int kSingleLines = 1;
+constexpr int kNoLines = 0;
+
+// A box in the colour attribute, its interior blank, with a shadow one row
+// down and two columns right that keeps the characters under it and takes
+// bits 3-7 of shadowAttr.
+void drawBox(Screen& screen, const Box& box, int style, std::uint8_t attribute, std::uint8_t shadowAttr);
+// The box every screen draws: single lines in the text colour, with its shadow.
+void drawBox(Screen& screen, const Box& box);
+// The same without lines: what stands behind a menu, which draws its own.
+void drawBlankBox(Screen& screen, const Box& box);
 void fillBackground(Screen& screen);
 // The three-row title box centred on the top rows, with the title in it,
 // drawn over what the screen holds.

@@ -46,8 +46,10 @@ std::vector<int> drain(KeyDecoder& decoder) {
 }
 
 // Feeds the pieces one after another, with no timeout in between.
-std::vector<int> decodePieces(const std::vector<std::string_view>& pieces, DecoderOptions options, bool& pending) {
+std::vector<int> decodePieces(const std::vector<std::string_view>& pieces, DecoderOptions options, bool awaiting,
+                              bool& pending) {
   KeyDecoder decoder(options);
+  if (awaiting) decoder.awaitAnswers();
   std::vector<int> keys;
   for (const std::string_view piece : pieces) {
     feed(decoder, piece);
@@ -59,22 +61,24 @@ std::vector<int> decodePieces(const std::vector<std::string_view>& pieces, Decod
 }
 
 // Every case must decode the same whole, byte by byte, and split in two at
-// every position, and must leave nothing held.
-void expectDecodes(const std::vector<Case>& cases, DecoderOptions options = {}) {
+// every position, and must leave nothing held; awaiting: the decoder awaits
+// the terminal's answers.
+void expectDecodes(const std::vector<Case>& cases, DecoderOptions options = {}, bool awaiting = false) {
   for (const Case& c : cases) {
     SCOPED_TRACE(printable(c.bytes));
     const std::string_view all = c.bytes;
     bool pending = false;
-    EXPECT_EQ(decodePieces({all}, options, pending), c.keys) << "whole";
+    EXPECT_EQ(decodePieces({all}, options, awaiting, pending), c.keys) << "whole";
     EXPECT_FALSE(pending) << "whole";
 
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < all.size(); ++i) bytes.push_back(all.substr(i, 1));
-    EXPECT_EQ(decodePieces(bytes, options, pending), c.keys) << "byte by byte";
+    EXPECT_EQ(decodePieces(bytes, options, awaiting, pending), c.keys) << "byte by byte";
     EXPECT_FALSE(pending) << "byte by byte";
 
     for (std::size_t at = 1; at < all.size(); ++at) {
-      EXPECT_EQ(decodePieces({all.substr(0, at), all.substr(at)}, options, pending), c.keys) << "split at " << at;
+      EXPECT_EQ(decodePieces({all.substr(0, at), all.substr(at)}, options, awaiting, pending), c.keys)
+          << "split at " << at;
       EXPECT_FALSE(pending) << "split at " << at;
     }
   }
@@ -190,9 +194,8 @@ TEST(KeyDecoderFamilies, Rxvt) {
   });
 }
 
-// What xterm and st send once the console asked for keypad application mode
-// (ESC =): the keypad still types what it shows, and st's Del, Ins and
-// Ctrl-End become the editing keys they are.
+// What xterm sends once the console asked for keypad application mode
+// (ESC =): the keypad still types what it shows.
 TEST(KeyDecoderFamilies, KeypadApplicationMode) {
   expectDecodes({
       {SS3 + "p" + SS3 + "q" + SS3 + "u" + SS3 + "y", {'0', '1', '5', '9'}},
@@ -200,10 +203,40 @@ TEST(KeyDecoderFamilies, KeypadApplicationMode) {
       {SS3 + "M" + SS3 + "X" + SS3 + "I" + SS3 + " ", {key::Enter, '=', key::Tab, ' '}},
       {ESC + SS3 + "M" + ESC + SS3 + "q", {key::AltEnter, -120}},
       {CSI + "3~" + CSI + "2~" + CSI + "1;5F" + CSI + "1~" + CSI + "4~",
-       {key::Del, key::Ins, key::CtrlEnd, key::Home, key::End}},  // st's editing keys
+       {key::Del, key::Ins, key::CtrlEnd, key::Home, key::End}},
       {SS3 + "H" + SS3 + "F" + CSI + "5~" + CSI + "6~" + CSI + "E",
        {key::Home, key::End, key::PgUp, key::PgDn}},  // xterm, NumLock off
   });
+}
+
+// st with the keypad in normal mode, which the console leaves it in: its
+// key table's rows for that mode, keypad arrows and Enter included.
+TEST(KeyDecoderFamilies, St) {
+  DecoderOptions st;
+  st.stEditingKeys = true;
+  expectDecodes(
+      {
+          {CSI + "P" + CSI + "4h" + CSI + "J", {key::Del, key::Ins, key::CtrlEnd}},
+          {CSI + "M" + CSI + "L" + CSI + "2K" + CSI + "4l", {key::CtrlDel, key::CtrlIns, key::Del, key::Ins}},
+          {CSI + "K" + CSI + "2J" + CSI + "H" + CSI + "4~", {key::End, key::Home, key::Home, key::End}},
+          {CSI + "A" + CSI + "B" + CSI + "D" + CSI + "C" + "\r",
+           {key::Up, key::Down, key::Left, key::Right, key::Enter}},
+          {SS3 + "P" + CSI + "1;2P" + CSI + "1;5F", {key::fn(1), key::shiftFn(1), key::CtrlEnd}},
+          {ESC + CSI + "P" + ESC + CSI + "4h", {key::AltDel, key::AltIns}},
+          {CSI + "5h" + CSI + "4;1h" + CSI + "3J" + "x", {'x'}},
+      },
+      st);
+  // Elsewhere CSI P is F1 (kitty's), and the others are no key.
+  expectDecodes({{CSI + "P" + CSI + "4h" + CSI + "J" + CSI + "M" + "x", {key::fn(1), 'x'}}});
+}
+
+// alacritty sends keypad Enter as LF.
+TEST(KeyDecoderFamilies, Alacritty) {
+  DecoderOptions alacritty;
+  alacritty.lineFeedIsEnter = true;
+  expectDecodes({{"\n\r" + ESC + "\n" + CSI + "13;5u" + SS3 + "M",
+                  {key::Enter, key::Enter, key::AltEnter, key::CtrlEnter, key::Enter}}},
+                alacritty);
 }
 
 TEST(KeyDecoderFamilies, LinuxConsole) {
@@ -356,16 +389,79 @@ TEST(KeyDecoderEsc, StringIntroducersTypedByAPersonAreAltKeys) {
   });
 }
 
-TEST(KeyDecoderReplies, SwallowedAndFlagged) {
+TEST(KeyDecoderReplies, SwallowedAndNoted) {
   KeyDecoder decoder;
-  EXPECT_FALSE(decoder.sawKittyFlagsReply());
-  EXPECT_FALSE(decoder.sawDeviceAttributes());
+  EXPECT_FALSE(decoder.answers().kittyFlags);
+  EXPECT_FALSE(decoder.answers().deviceAttributes);
   feed(decoder, "x" + CSI + "?62;22c");
-  EXPECT_TRUE(decoder.sawDeviceAttributes());
-  EXPECT_FALSE(decoder.sawKittyFlagsReply());
+  EXPECT_TRUE(decoder.answers().deviceAttributes);
+  EXPECT_FALSE(decoder.answers().kittyFlags);
   feed(decoder, CSI + "?1u" + "y");
-  EXPECT_TRUE(decoder.sawKittyFlagsReply());
+  EXPECT_TRUE(decoder.answers().kittyFlags);
   EXPECT_EQ(drain(decoder), (std::vector<int>{'x', 'y'}));
+  feed(decoder, CSI + "2;5R" + CSI + "1;2R");  // a report, and Shift-F3
+  EXPECT_EQ(decoder.answers().reportRow, 2);
+  EXPECT_EQ(decoder.answers().reportCol, 5);
+  EXPECT_EQ(drain(decoder), (std::vector<int>{key::shiftFn(3)}));
+}
+
+const std::string DCS = "\x1bP";
+const std::string ST = "\x1b\\";
+
+// While the answers are awaited a DECRQSS answer is swallowed whole among
+// the keys; what only begins like one is what a person typed.
+TEST(KeyDecoderReplies, StringAnswersWhileAwaited) {
+  expectDecodes(
+      {
+          {"x" + DCS + "1$r2 q" + ST + "y", {'x', 'y'}},
+          {DCS + "0$r" + ST + DCS + "1$r6 q\x07" + "a", {'a'}},    // refused, and ended by BEL
+          {DCS + "1$r" + std::string(40, 'z') + ST + "a", {'a'}},  // longer than asked for
+          {DCS + "1$r2 q" + CSI + "A", {key::Up}},                 // cut short by a key
+          {ESC + "Pab" + ESC + "P1a" + ESC + "P1$x", {-25, 'a', 'b', -25, '1', 'a', -25, '1', '$', 'x'}},
+          {ESC + "P" + CSI + "A", {-25, key::Up}},
+          {CSI + "?62c" + DCS + "1$r2 q" + ST, {-25, '1', '$', 'r', '2', ' ', 'q', -43}},  // after the last answer
+      },
+      {}, true);
+}
+
+TEST(KeyDecoderReplies, CursorStyleNoted) {
+  struct StyleCase {
+    std::string bytes;
+    int style;
+  };
+  const StyleCase cases[] = {
+      {DCS + "1$r2 q" + ST, 2},
+      {DCS + "1$r0 q" + ST, 0},
+      {DCS + "1$r q" + ST, 0},
+      {DCS + "0$r" + ST, -1},
+      {DCS + "1$r1m" + ST, -1},
+      {DCS + "1$r12 q\x07", 12},
+      {DCS + "1$r2 q", -1},  // not ended yet
+      {DCS + "1$r" + std::string(40, ' ') + "2 q" + ST, -1},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(printable(c.bytes));
+    KeyDecoder decoder;
+    decoder.awaitAnswers();
+    feed(decoder, c.bytes);
+    EXPECT_EQ(decoder.answers().cursorStyle, c.style);
+    EXPECT_FALSE(decoder.pending()) << "a string answer waits for its end without a time-out";
+  }
+  KeyDecoder notAsked;
+  feed(notAsked, DCS + "1$r2 q" + ST);
+  EXPECT_EQ(notAsked.answers().cursorStyle, -1);
+}
+
+TEST(KeyDecoderReplies, TimeoutEndsWhatOnlyBeganLikeAStringAnswer) {
+  for (const auto& [bytes, keys] : std::vector<Case>{{ESC + "P", {-25}}, {ESC + "P12", {-25, '1', '2'}}}) {
+    SCOPED_TRACE(printable(bytes));
+    KeyDecoder decoder;
+    decoder.awaitAnswers();
+    feed(decoder, bytes);
+    EXPECT_TRUE(decoder.pending());
+    decoder.timeout();
+    EXPECT_EQ(drain(decoder), keys);
+  }
 }
 
 TEST(KeyDecoderText, Utf8CharacterIsOneKey) {

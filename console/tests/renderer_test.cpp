@@ -349,8 +349,8 @@ TEST(RendererErase, BlankRunsAreErasedWhereTheTerminalKeepsTheBackground) {
     Renderer renderer(options);
     Frame frame;
     for (int col = 1; col <= kCols; ++col) frame.at(5, col) = {'x', 0x1F};
-    TerminalModel keeps({kRows, TerminalModel::Vocabulary::Renderer, TerminalModel::Repeat::Honoured, true, true});
-    TerminalModel loses({kRows, TerminalModel::Vocabulary::Renderer, TerminalModel::Repeat::Honoured, true, false});
+    TerminalModel keeps({.backgroundErase = true});
+    TerminalModel loses({.backgroundErase = false});
     const std::string before = renderOnce(renderer, frame);
     for (int col = c.first; col <= c.last; ++col) frame.at(5, col) = {' ', 0x1F};
     const std::string step = renderOnce(renderer, frame);

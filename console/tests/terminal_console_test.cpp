@@ -190,6 +190,36 @@ TEST(Terminfo, BackgroundEraseOfAnEntry) {
   EXPECT_FALSE(entryBackgroundErase("#!/bin/sh\necho not an entry\n"));
 }
 
+TEST(TerminalFamilies, ChosenByTerm) {
+  struct Case {
+    const char* term;
+    TerminalFamily family;
+  };
+  const Case cases[] = {
+      {"xterm-256color", TerminalFamily::Xterm},
+      {"xterm", TerminalFamily::Xterm},
+      {"xterm-kitty", TerminalFamily::Xterm},
+      {"vte-256color", TerminalFamily::Xterm},
+      {"tmux-256color", TerminalFamily::Multiplexer},
+      {"tmux", TerminalFamily::Multiplexer},
+      {"screen.xterm-256color", TerminalFamily::Multiplexer},
+      {"screen", TerminalFamily::Multiplexer},
+      {"", TerminalFamily::Xterm},
+      {"st-256color", TerminalFamily::St},
+      {"st", TerminalFamily::St},
+      {"stterm-256color", TerminalFamily::St},
+      {"stx", TerminalFamily::Xterm},
+      {"alacritty", TerminalFamily::Alacritty},
+      {"alacritty-direct", TerminalFamily::Alacritty},
+      {"rxvt-unicode-256color", TerminalFamily::Rxvt},
+      {"rxvt", TerminalFamily::Rxvt},
+      {"linux", TerminalFamily::Linux},
+      {"linux-16color", TerminalFamily::Linux},
+      {"linuxish", TerminalFamily::Xterm},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminalFamily(c.term), c.family) << c.term;
+}
+
 class TerminfoLookup : public TempFolderTest {};
 
 TEST_F(TerminfoLookup, FindsTheEntryWhereNcursesLooks) {

@@ -1,8 +1,12 @@
 #include "converters/converter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -11,8 +15,11 @@
 
 #include "cli/command_tail.h"
 #include "console/keys.h"
+#include "console/plain_console.h"
 #include "files/fields.h"
 #include "tagsmith/area_file.h"
+#include "testing/memory_running_out.h"
+#include "testing/save_call_faults.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -279,6 +286,7 @@ TEST_F(ConverterRun, OverwriteQuestionIgnoresOtherKeysUntilYes) {
     EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
     EXPECT_EQ(console.keysRead(), 7u);
     EXPECT_EQ(get("AREAS.BBS"), "  1 WIZARD\r\n 42 The_Pub\r\n");
+    EXPECT_EQ(get("AREAS.BBS.bak"), "old");
     put("AREAS.BBS", "old");
   }
 }
@@ -304,8 +312,9 @@ TEST_F(ConverterRun, NamesMatchWithoutRegardToCase) {
   ScriptedConsole console({'y'});
   EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 0);
   EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>AREAS.BBS created.\n");
-  EXPECT_EQ(entries(), (std::vector<std::string>{"MESSAGES.RA", "areas.bbs"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"MESSAGES.RA", "areas.bbs", "areas.bbs.bak"}));
   EXPECT_EQ(get("areas.bbs"), "  7 SEVEN\r\n");
+  EXPECT_EQ(get("areas.bbs.bak"), "old");
 
   // The folders of the upper-cased output name are found the same way.
   fs::create_directories("s/Dd");
@@ -326,6 +335,34 @@ TEST_F(ConverterRun, FileErrorsEndWithOneLineAndStatusOne) {
   EXPECT_EQ(runConverter(kConfigBbsConverter, "b.bbs", console), 1);
   EXPECT_EQ(console.errors, "dpx: cannot read config.bbs: Is a directory\n");
   EXPECT_FALSE(fs::exists("B.BBS"));
+}
+
+// No backup, no save: the file replaced stays as it was.
+TEST_F(ConverterRun, ABackupThatCannotBeMadeEndsWithOneLineAndKeepsTheFile) {
+  putMessagesRa();
+  put("areas.bbs", "old");
+  fs::create_directory("AREAS.BBS.BAK");
+  ScriptedConsole console({'y'});
+  EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 1);
+  EXPECT_EQ(console.transcript, "<clear>" + kQuestion + "<clear>");
+  EXPECT_EQ(console.errors, "dpw: cannot write AREAS.BBS.BAK: Is a directory\n");
+  EXPECT_EQ(get("areas.bbs"), "old");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS.BAK", "areas.bbs", "messages.ra"}));
+}
+
+// Once the file is in place it was created, whatever fails after: the
+// closing line, then the warning, and status 1.
+TEST_F(ConverterRun, AFolderNotFlushedAfterTheFileIsInPlaceIsAWarningAfterTheClosingLine) {
+  putMessagesRa();
+  saveCallFaults().folderFlushError = EIO;
+  const int status = run(kMessagesRaConverter, "areas.bbs");
+  saveCallFaults() = {};
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(console_.transcript, "<clear><clear>AREAS.BBS created.\n");
+  EXPECT_EQ(console_.errors,
+            "dpw: AREAS.BBS saved; folder not flushed (Input/output error): a power loss may undo it\n");
+  EXPECT_EQ(get("AREAS.BBS"), "  1 WIZARD\r\n 42 The_Pub\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AREAS.BBS", "messages.ra"}));
 }
 
 // Whatever bytes a name holds, every area written reads back as one area
@@ -364,7 +401,9 @@ TEST_F(ConverterRun, EveryAreaWrittenReadsBackWithItsMendedTag) {
     const std::string output = std::string(converter->programName) + ".bbs";
     ASSERT_EQ(run(*converter, output), 0);
 
-    const AreaList areas = loadAreaFile(output);
+    AreaFileReport report;
+    const AreaList areas = loadAreaFile(output, report);
+    EXPECT_TRUE(report.losses.empty()) << "tagsmith keeps the whole of dpx's and dpw's output, ';' line included";
     ASSERT_EQ(areas.count(), static_cast<int>(names.size()));
     for (int i = 1; i <= areas.count(); ++i) {
       const Named& named = names[static_cast<std::size_t>(i - 1)];
@@ -380,24 +419,68 @@ TEST_F(ConverterRun, LongNamesAreWrittenWholeAndReadBackCutToTwentyCharacters) {
   put("messages.ra", ra);
   ASSERT_EQ(run(kMessagesRaConverter, "ra.bbs"), 0);
   EXPECT_EQ(get("RA.BBS"), " 50 A_name_longer_than_twenty\r\n");
-  AreaList fromRa = loadAreaFile("RA.BBS");
+  AreaFileReport report;
+  AreaList fromRa = loadAreaFile("RA.BBS", report);
   ASSERT_EQ(fromRa.count(), 1);
+  ASSERT_EQ(report.losses.entries().size(), 1u);  // what tagsmith will cut, said before it does
+  EXPECT_EQ(report.losses.entries()[0].kind, AreaLoss::EchoTagCut);
   EXPECT_EQ(fromRa[1].echoTag, "A_name_longer_than_t");
   EXPECT_EQ(fromRa[1].lineText, fixedWidth("50 A_name_longer_than_t ", kLineTextWidth));
 }
 
-// The converters' own way out when memory runs out: one line, status 1.
-TEST_F(ConverterRun, RunningOutOfMemoryEndsWithOneLine) {
+// The converters' own way out when memory runs out for good: one line and
+// status 1, on a way that needs no memory itself.
+TEST_F(ConverterRun, RunningOutOfMemoryForGoodEndsWithOneLine) {
   class NoMemoryConsole : public ScriptedConsole {
    public:
-    std::optional<int> readKey() override { throw std::bad_alloc(); }
+    std::optional<int> readKey() override {
+      memoryGone = true;
+      throw std::bad_alloc();
+    }
+    void writeError(std::string_view text) override {
+      said = std::min(text.size(), sizeof line);
+      std::copy_n(text.begin(), said, line);
+    }
+    char line[64]{};
+    std::size_t said = 0;
   };
   putMessagesRa();
   put("AREAS.BBS", "old");
   NoMemoryConsole console;
-  EXPECT_EQ(runConverter(kMessagesRaConverter, "areas.bbs", console), 1);
-  EXPECT_EQ(console.errors, "dpw: out of memory\n");
+  const int status = runConverter(kMessagesRaConverter, "areas.bbs", console);
+  memoryGone = false;
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(std::string_view(console.line, console.said), "dpw: out of memory");
   EXPECT_EQ(get("AREAS.BBS"), "old");
+}
+
+// The same through the programs' own console, in a child process: what
+// reaches standard error, and the status.
+TEST_F(ConverterRun, RunningOutOfMemoryForGoodSaysSoOnStandardError) {
+  putMessagesRa();
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(errors[1], STDERR_FILENO);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(nothing, STDOUT_FILENO);
+    console::PlainConsole console;
+    memoryGone = true;
+    ::_exit(runConverter(kConfigBbsConverter, "areas.bbs", console));
+  }
+  ::close(errors[1]);
+  std::string said;
+  char byte;
+  while (::read(errors[0], &byte, 1) == 1) said += byte;
+  ::close(errors[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(said, "dpx: out of memory\n");
+  EXPECT_FALSE(fs::exists("AREAS.BBS"));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ using AddressEditors = MarlinexTest;
 TEST_F(AddressEditors, TheNodeScreenShowsNetAndNodeAndAnEditReachesTheFile) {
   prepare({"zetra.ctl"});
   putWorkedExample();
-  feed(keys({kOpenFirstFile, kNodeItem}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kNodeItem}));
   check([&] {
     EXPECT_EQ(text(2, 38, 4), "Node");
     EXPECT_EQ(shown().at(1, 36).ch, 218);

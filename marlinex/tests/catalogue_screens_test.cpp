@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "console/keys.h"
 #include "marlinex/tests/marlinex_test_support.h"
 #include "testing/ui_test_support.h"
@@ -66,6 +68,7 @@ TEST_F(CatalogueScreens, AddingANameAndSavingWritesTheCueFile) {
   check([&] { EXPECT_TRUE(showsMainMenu()); });
   EXPECT_FALSE(start());
   EXPECT_EQ(get("zetra.cue"), " 2 \r\nzetra.ctl   \r\nabc.ctl     \r\n");
+  EXPECT_FALSE(std::filesystem::exists("zetra.cue.bak"));  // cue files get no backup
 }
 
 TEST_F(CatalogueScreens, TheSpaceBarAnswersYes) {
@@ -78,8 +81,8 @@ TEST_F(CatalogueScreens, RefusedNamesAddNothing) {
   prepare({"zetra.ctl"});
   feed(kOpenAdd);
   for (const std::vector<int>& attempt :
-       {addName("Zetra.Cue"), addName(" zetra.cue"), addName("ZETRA.CUE   "), addName("     "),
-        keys({kFirstItem, typed("abc"), {Esc}}), keys({kFirstItem, typed("a-b*c"), {Esc}})}) {
+       {addName("Zetra.Cue"), addName(" zetra.cue"), addName("ZETRA.CUE   "), addName("node.cue"), addName("AREAS.CUE"),
+        addName("     "), keys({kFirstItem, typed("abc"), {Esc}}), keys({kFirstItem, typed("a-b*c"), {Esc}})}) {
     feed(attempt);
     check([&] {
       EXPECT_EQ(program.catalogue.count(), 1);
@@ -206,6 +209,48 @@ TEST_F(CatalogueScreens, PickingAFileHandsOnItsNameWithoutTrailingBlanks) {
     EXPECT_EQ(text(2, 12, 10), "  lead.ctl");  // the overview's title box shows the name as held
   });
   EXPECT_FALSE(start());
+}
+
+// A hand-edited zetra.cue may name anything: what is no file of this
+// folder, and the cue files, are refused when chosen, with nothing read or
+// written, and the main menu comes back.
+TEST_F(CatalogueScreens, NamesOfNoFileOfThisFolderAndCueFilesAreRefusedWhenChosen) {
+  struct Case {
+    const char* entry;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"../out.ctl", "../out.ctl is not a file name of this folder"},
+      {"/etc/passwd", "/etc/passwd is not a file name of this folder"},
+      {"sub/a.ctl", "sub/a.ctl is not a file name of this folder"},
+      {"..", ".. is not a file name of this folder"},
+      {" .", " . is not a file name of this folder"},
+      {"", "an empty name is not a file name of this folder"},
+      {"NODE.CUE", "NODE.CUE is a cue file of the suite, not a file to edit"},
+      {"zetra.cue", "zetra.cue is a cue file of the suite, not a file to edit"},
+      {"areas.cue", "areas.cue is a cue file of the suite, not a file to edit"},
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) names.emplace_back(c.entry);
+  prepare(names);
+  std::filesystem::create_directory("sub");
+  put("sub/a.ctl", "; mine\r\n");
+  const std::string catalogue = get("zetra.cue");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    feed(keys({{Enter}, std::vector<int>(i, Down), {Enter}}));  // Edit, then entry i + 1
+    check([&, i] {
+      const std::string message = cases[i].message;
+      const int width = static_cast<int>(message.size()) + 4, left = 1 + (80 - width) / 2;
+      EXPECT_EQ(picture(11, left, 11, left + width - 1)[0], "| " + message + " |");
+    });
+    feed({Esc});
+    check([&] { EXPECT_TRUE(showsMainMenu()); });
+  }
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.cue"), catalogue);
+  EXPECT_EQ(get("sub/a.ctl"), "; mine\r\n");
+  EXPECT_FALSE(std::filesystem::exists("sub/a.ctl.bak"));
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/fields.h"
 #include "files/files.h"
 #include "marlinex/tests/file_lines.h"
+#include "testing/loss_entries.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -16,13 +19,19 @@ const std::string kOwnNode = "363/34     ";
 const std::string kNode = padded("NODE 363/34", 25);
 const std::string kNoPath = blanks(50);
 
-using ControlFile = TempFolderTest;
+class ControlFile : public TempFolderTest {
+ protected:
+  ControlFileModel load(const std::string& name, const std::string& ownNode) {
+    return loadControlFile(name, ownNode, report);
+  }
+  ControlFileReport report;
+};
 
 TEST_F(ControlFile, TheWorkedExampleIsReadAndSavedInItsFixedOrderAndWidths) {
   put("zetra.ctl",
       crlfLines({"; my settings", "node 363/34", "AKA 2:363/35", "pointnet 9999", "PACKERS", "363/34         PKZIP/AEX",
                  "ENDPACKERS", "MAILPATH c:\\mail\\", "FILESPATH C:\\FILES\\"}));
-  const ControlFileModel model = loadControlFile("zetra.ctl", "1/1");
+  const ControlFileModel model = load("zetra.ctl", "1/1");
   EXPECT_EQ(model.nodeLine, kNode);
   EXPECT_EQ(model.akaCount(), 1);
   EXPECT_EQ(model.akaLines[1], padded("AKA 2:363/35", 24));
@@ -58,7 +67,7 @@ TEST_F(ControlFile, ANewFileIsTheNodeLineAndFiveBlankPaths) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove("new.ctl");
-    const ControlFileModel model = loadControlFile("new.ctl", c.ownNode);
+    const ControlFileModel model = load("new.ctl", c.ownNode);
     EXPECT_TRUE(isDefined(model, Keyword::Node));
     for (Keyword other : {Keyword::Aka, Keyword::Pointnet, Keyword::Packers, Keyword::DupPath, Keyword::MailPath,
                           Keyword::FilesPath, Keyword::OutboundPath, Keyword::ArchivePath, Keyword::QuickbbsPath})
@@ -149,26 +158,192 @@ TEST_F(ControlFile, TheReaderTrimsUpperCasesAndKeepsOnlyItsKeywords) {
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.what);
     put("zetra.ctl", c.input);
-    saveControlFile(loadControlFile("zetra.ctl", kOwnNode), "zetra.ctl");
+    saveControlFile(load("zetra.ctl", kOwnNode), "zetra.ctl");
     EXPECT_EQ(get("zetra.ctl"), crlfLines(c.saved));
+  }
+}
+
+using Loss = LossEntry<ControlLoss>;
+
+std::vector<Loss> lossesOf(const ControlFileReport& report) {
+  return {report.losses.entries().begin(), report.losses.entries().end()};
+}
+
+// One small file for each kind of loss, and what is no loss.
+TEST_F(ControlFile, TheReportHasEachLineASaveWouldNotWriteBackAsItWas) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<Loss> losses;
+  };
+  const std::string cut30 = std::string(30, 'X');
+  const Case cases[] = {
+      {"the worked example: its comment",
+       crlfLines({"; my settings", "node 363/34", "AKA 2:363/35", "pointnet 9999", "PACKERS",
+                  "363/34         PKZIP/AEX", "ENDPACKERS", "MAILPATH c:\\mail\\", "FILESPATH C:\\FILES\\"}),
+       {{1, ControlLoss::Comment}}},
+      {"comments", "; top\r\n   ;OUTBOUNDPATH C:\\OUT\r\n", {{1, ControlLoss::Comment}, {2, ControlLoss::Comment}}},
+      {"unknown lines",
+       "KILLSENT\r\nsecure\r\n* NODE 9/9\r\n\tMAILPATH C:\\MAIL\r\n",
+       {{1, ControlLoss::UnknownLine},
+        {2, ControlLoss::UnknownLine},
+        {3, ControlLoss::UnknownLine},
+        {4, ControlLoss::UnknownLine}}},
+      {"AKA lines past the tenth",
+       crlfLines(akaLines(12)),
+       {{11, ControlLoss::AkaPastTenth}, {12, ControlLoss::AkaPastTenth}}},
+      {"packer lines past the sixtieth",
+       crlfLines(joined({kPacked, withPackerLines({}, 1, 62), kPackedEnd})),
+       {{62, ControlLoss::PackerPastSixtieth}, {63, ControlLoss::PackerPastSixtieth}}},
+      {"ENDPACKERS outside a block", "ENDPACKERS\r\n", {{1, ControlLoss::EndPackersOutsideBlock}}},
+      {"keyword lines replaced by later ones",
+       "NODE 1/1\r\nMAILPATH M\r\nNODE 2/2\r\nnode 3/3\r\n",
+       {{1, ControlLoss::ReplacedKeyword, 3}, {3, ControlLoss::ReplacedKeyword, 4}}},
+      {"a replaced line that was too long is said once",
+       "NODE " + cut30 + "\r\nNODE 2/2\r\n",
+       {{1, ControlLoss::ReplacedKeyword, 2}}},
+      {"lines too long for their fields",
+       crlfLines({"NODE " + cut30, "AKA " + cut30, "POINTNET 123456", "PACKERS ; mine", cut30, "ENDPACKERS ; end",
+                  "MAILPATH " + cut30 + cut30, "FILESPATH " + cut30 + cut30}),
+       {{1, ControlLoss::CutToField, 25},
+        {2, ControlLoss::CutToField, 24},
+        {3, ControlLoss::CutToField, 14},
+        {4, ControlLoss::CutToField, 7},
+        {5, ControlLoss::CutToField, 28},
+        {6, ControlLoss::CutToField, 10},
+        {7, ControlLoss::CutToField, 50}}},
+      {"a file that ends inside a packers block",
+       "AKA 1:1/1\r\nPACKERS\r\nA\r\nMAILPATH M",
+       {{2, ControlLoss::UnendedPackersBlock}}},
+      {"text after a Ctrl-Z",
+       "AKA 1:1/1\r\n\x1a"
+       "AKA 1:1/2\r\n",
+       {{2, ControlLoss::TextAfterCtrlZ}}},
+      {"lines over the reader's cap",
+       "FILESPATH " + std::string(5000, 'F') + "\r\n" + std::string(4100, ' ') + "MAILPATH M\r\n" + "PACKERS\r\n" +
+           std::string(4100, ' ') + "\r\nENDPACKERS\r\n",
+       {{1, ControlLoss::CutByReader}, {2, ControlLoss::CutByReader}, {4, ControlLoss::CutByReader}}},
+      {"no loss: blank lines, blanks at either end, case, line ends",
+       "\r\n   \r\n   aka 2:363/35   \r\nnodex 1/1\nPointNet 1\rPACKERS\r\n\r\n  a  \r\nENDPACKERS\r\n",
+       {}},
+      {"no loss: two blocks joined, a Ctrl-Z that ends the file, fields filled to the width",
+       "PACKERS\r\nA\r\nENDPACKERS\r\nPACKERS\r\nB\r\nENDPACKERS\r\n" + padded("NODE 363/34", 25) + "\r\n\x1a",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("zetra.ctl", c.file);
+    load("zetra.ctl", kOwnNode);
+    EXPECT_EQ(lossesOf(report), c.losses);
+    EXPECT_EQ(report.losses.total(), c.losses.size());
+  }
+}
+
+TEST_F(ControlFile, TheReportNamesTheFileLineOfEveryKeptLine) {
+  put("zetra.ctl", crlfLines({"; top", "AKA 1:1/1", "NODE 1/1", "", "AKA 1:1/2", "PACKERS", "A", "B", "ENDPACKERS",
+                              "MAILPATH M", "MAILPATH N"}));
+  load("zetra.ctl", kOwnNode);
+  const auto lines = [](const auto& table) {
+    return std::vector<std::size_t>(table.used().begin(), table.used().end());
+  };
+  EXPECT_EQ(lines(report.akaLines), (std::vector<std::size_t>{2, 5}));
+  EXPECT_EQ(lines(report.packerLines), (std::vector<std::size_t>{7, 8}));
+  EXPECT_EQ(report.keywordLines[static_cast<std::size_t>(Keyword::Node)], 3u);
+  EXPECT_EQ(report.keywordLines[static_cast<std::size_t>(Keyword::MailPath)], 11u);
+  EXPECT_EQ(report.keywordLines[static_cast<std::size_t>(Keyword::DupPath)], 0u);  // not in the file
+
+  std::filesystem::remove("zetra.ctl");
+  load("zetra.ctl", kOwnNode);  // a new file: nothing of the last one is left
+  EXPECT_EQ(report.akaLines.count(), 0);
+  EXPECT_EQ(report.keywordLines[static_cast<std::size_t>(Keyword::Node)], 0u);
+  EXPECT_TRUE(report.losses.empty());
+}
+
+TEST_F(ControlFile, TheReportIsWordedForTheNoticeAndForCheck) {
+  put("zetra.ctl", crlfLines({"; hand-written", "NODE 363/34", "KILLSENT", "SECURE"}));
+  load("zetra.ctl", kOwnNode);
+  EXPECT_EQ(lossSummary(report), "1 comment, 2 unknown lines");
+  put("zetra.ctl", crlfLines(joined({akaLines(11), {"NODE 1/1", "NODE 2/2", "ENDPACKERS", "PACKERS"}})));
+  load("zetra.ctl", kOwnNode);
+  EXPECT_EQ(lossSummary(report),
+            "1 AKA line past the tenth, 1 ENDPACKERS line outside a block, 1 keyword line replaced by a later one, 1 "
+            "PACKERS block without ENDPACKERS");
+
+  struct Case {
+    Loss entry;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1, ControlLoss::Comment}, "comment: dropped when saved"},
+      {{1, ControlLoss::UnknownLine}, "begins with none of the ten keywords: dropped when saved"},
+      {{1, ControlLoss::AkaPastTenth}, "AKA line past the tenth: dropped when saved"},
+      {{1, ControlLoss::PackerPastSixtieth}, "packer line past the sixtieth: dropped when saved"},
+      {{1, ControlLoss::EndPackersOutsideBlock}, "ENDPACKERS outside a packers block: dropped when saved"},
+      {{1, ControlLoss::ReplacedKeyword, 12}, "replaced by the same keyword on line 12: dropped when saved"},
+      {{1, ControlLoss::CutToField, 25}, "longer than its field: cut to 25 characters when saved"},
+      {{1, ControlLoss::UnendedPackersBlock},
+       "PACKERS block without ENDPACKERS: the lines after it are packer lines, and ENDPACKERS is added when saved"},
+      {{1, ControlLoss::TextAfterCtrlZ},
+       "Ctrl-Z ends the file here: the text after it is not read, and is lost when saved"},
+      {{1, ControlLoss::CutByReader}, "longer than 4096 characters: the rest is not read, and is lost when saved"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lossMessage(c.entry), c.message);
+}
+
+// Whatever the editors put into the model, the file a save writes reads
+// back with nothing lost.
+TEST_F(ControlFile, AFileMarlinexSavedHasAnEmptyReport) {
+  put("zetra.ctl", crlfLines({"; my settings", "node 363/34", "AKA 2:363/35", "PACKERS", "363/34         PKZIP/AEX",
+                              "ENDPACKERS", "MAILPATH c:\\mail\\"}));
+  ControlFileModel model = load("zetra.ctl", kOwnNode);
+  model.akaLines.append(lineHolding(Keyword::Aka, "2:363/36"));
+  model.packerLines.append(fixedWidth("  363/1 lharc a", 28));  // typed with leading blanks, lower case
+  model.packerLines.grow();                                     // a blank packer line
+  setKeywordLine(model, Keyword::DupPath, lineHolding(Keyword::DupPath, "C:\\DUP\\"));
+  setKeywordLine(model, Keyword::FilesPath, lineHolding(Keyword::FilesPath, std::string(80, 'F')));
+  setKeywordLine(model, Keyword::OutboundPath, lineHolding(Keyword::OutboundPath, "C:\\OUT"));
+  for (const ControlFileModel& saved : {model, load("new.ctl", kOwnNode), load("new.ctl", blanks(11))}) {
+    saveControlFile(saved, "zetra.ctl");
+    load("zetra.ctl", "1/1");
+    EXPECT_EQ(lossesOf(report), std::vector<Loss>{});
   }
 }
 
 TEST_F(ControlFile, ANameIsMatchedWithoutRegardToCase) {
   put("ZETRA.CTL", "AKA 1:1/1\r\n");
-  const ControlFileModel model = loadControlFile("zetra.ctl", kOwnNode);
+  const ControlFileModel model = load("zetra.ctl", kOwnNode);
   EXPECT_EQ(model.akaCount(), 1);
   saveControlFile(model, "zetra.ctl");
   EXPECT_EQ(get("ZETRA.CTL"), crlfLines(joined({{kNode, padded("AKA 1:1/1", 24)}, kFivePaths})));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<std::string>{"ZETRA.CTL"});  // replaced, no second file
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ZETRA.CTL", "ZETRA.CTL.bak"}));  // replaced, no second file
+}
+
+// The file as it was before a save that changes it, with its mode; a save
+// that changes nothing keeps the backup of the last one.
+TEST_F(ControlFile, ASaveKeepsTheOldFileAsNameBak) {
+  const std::string handWritten = crlfLines({"; my settings", "NODE 363/34", "KILLSENT"});
+  put("zetra.ctl", handWritten);
+  std::filesystem::permissions("zetra.ctl", std::filesystem::perms(0640));
+  const ControlFileModel model = load("zetra.ctl", kOwnNode);
+  saveControlFile(model, "zetra.ctl");
+  EXPECT_EQ(get("zetra.ctl"), crlfLines(joined({{kNode}, kFivePaths})));
+  EXPECT_EQ(get("zetra.ctl.bak"), handWritten);
+  EXPECT_EQ(std::filesystem::status("zetra.ctl.bak").permissions(), std::filesystem::perms(0640));
+  saveControlFile(model, "zetra.ctl");
+  EXPECT_EQ(get("zetra.ctl.bak"), handWritten);
+
+  std::filesystem::remove("new.ctl");
+  saveControlFile(load("new.ctl", kOwnNode), "new.ctl");  // a new file has nothing to keep
+  EXPECT_FALSE(std::filesystem::exists("new.ctl.bak"));
 }
 
 TEST_F(ControlFile, AFileThatCannotBeReadIsAnError) {
   std::filesystem::create_directory("zetra.ctl");
   try {
-    loadControlFile("zetra.ctl", kOwnNode);
+    load("zetra.ctl", kOwnNode);
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_STREQ(error.what(), "cannot read zetra.ctl: Is a directory");

@@ -1,11 +1,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <set>
 
 #include "marlinex/tests/marlinex_test_support.h"
+#include "testing/save_call_faults.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -67,7 +69,7 @@ class FailedSave : public MarlinexTest {
     prepare({"zetra.ctl"});
     putWorkedExample();
     failure.cause();
-    feed(keys({kOpenFirstFile, overviewItem(5), {Up, Enter}, kSaveControlFile}));
+    feed(keys({kOpenFirstFile, kEditAnyway, overviewItem(5), {Up, Enter}, kSaveControlFile}));
     check([&, reason = failure.reason] {
       EXPECT_NE(text(11, 1, 80).find(reason), std::string::npos) << text(11, 1, 80);
       EXPECT_EQ(text(14, 30, 22), " Try again            ");
@@ -90,6 +92,7 @@ TEST_F(FailedSave, TryAgainSavesOnceTheCauseIsGone) {
     SCOPED_TRACE(failure.what);
     inChildProcess(failure.unprivileged, [&] {
       failToSave(failure);
+      const std::string before = get("zetra.ctl");
       feed(kTryAgain);  // the cause still there: the same box again
       check([&] { EXPECT_EQ(text(14, 30, 22), " Try again            "); });
       check(failure.remedy);
@@ -97,7 +100,10 @@ TEST_F(FailedSave, TryAgainSavesOnceTheCauseIsGone) {
       check([&] { EXPECT_TRUE(showsMainMenu()); });
       EXPECT_FALSE(start());
       EXPECT_EQ(get("zetra.ctl"), crlfLines(editedExample()));
-      EXPECT_EQ(folderEntries(), kSetUpFolder);
+      EXPECT_EQ(get("zetra.ctl.bak"), before);
+      std::set<std::string> saved = kSetUpFolder;
+      saved.insert("zetra.ctl.bak");
+      EXPECT_EQ(folderEntries(), saved);
     });
     emptyFolder();
   }
@@ -111,7 +117,7 @@ TEST_F(FailedSave, LeavingWithoutSavingKeepsTheOldFileByteForByte) {
       const std::string before = get("zetra.ctl");
       feed(kLeave);
       check([&] { EXPECT_TRUE(showsMainMenu()); });
-      feed(kOpenFirstFile);  // the edits are gone: the file reads as before
+      feed(keys({kOpenFirstFile, kEditAnyway}));  // the edits are gone: the file reads as before
       check([&] { EXPECT_EQ(text(12, 23, 8), "     No "); });
       EXPECT_FALSE(start());
       failure.remedy();
@@ -120,6 +126,54 @@ TEST_F(FailedSave, LeavingWithoutSavingKeepsTheOldFileByteForByte) {
     });
     emptyFolder();
   }
+}
+
+// No backup, no save: the box names NAME.bak, and the file stays as it was
+// until the backup can be made.
+TEST_F(FailedSave, ABackupThatCannotBeMadeIsASaveThatFailed) {
+  prepare({"zetra.ctl"});
+  putWorkedExample();
+  const std::string before = get("zetra.ctl");
+  std::filesystem::create_directory("zetra.ctl.bak");
+  feed(keys({kOpenFirstFile, kEditAnyway, overviewItem(5), {Up, Enter}, kSaveControlFile}));
+  check([&] {
+    EXPECT_NE(text(11, 1, 80).find("cannot write zetra.ctl.bak: Is a directory"), std::string::npos) << text(11, 1, 80);
+    EXPECT_EQ(text(15, 30, 22), " Leave without saving ");
+    EXPECT_EQ(get("zetra.ctl"), before);
+    std::filesystem::remove("zetra.ctl.bak");
+  });
+  feed(kTryAgain);
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.ctl"), crlfLines(editedExample()));
+  EXPECT_EQ(get("zetra.ctl.bak"), before);
+}
+
+// Another program's change between opening and saving is overwritten only
+// when the operator says so, and then kept as NAME.bak.
+TEST_F(FailedSave, AFileChangedOnDiskIsOverwrittenOnlyWhenAsked) {
+  prepare({"zetra.ctl"});
+  put("zetra.ctl", crlfLines({padded("NODE 363/34", 25)}));
+  const std::string changed = crlfLines({padded("NODE 363/34", 25), "KILLSENT"});
+  const std::vector<int> defineDupPath = keys({overviewItem(5), {Up, Enter}});
+  feed(keys({kOpenFirstFile, defineDupPath}));
+  check([&] { put("zetra.ctl", changed); });
+  feed(kSaveControlFile);
+  check([&] { EXPECT_EQ(text(11, 18, 45), "zetra.ctl changed on disk since it was opened"); });
+  feed({Enter});  // Overwrite it
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(get("zetra.ctl"), crlfLines({padded("NODE 363/34", 25), "DUPPATH" + blanks(43), blanks(50), blanks(50),
+                                           blanks(50), blanks(50)}));
+    EXPECT_EQ(get("zetra.ctl.bak"), changed);
+    put("zetra.ctl", changed);
+  });
+  feed(keys({kOpenFirstFile, kEditAnyway}));  // KILLSENT is an unknown line
+  check([&] { put("zetra.ctl", changed + "SECURE\r\n"); });
+  feed(keys({defineDupPath, kSaveControlFile, kLeave}));
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.ctl"), changed + "SECURE\r\n");
 }
 
 TEST_F(FailedSave, TheCatalogueLeftWithoutSavingDropsTheAddedName) {
@@ -175,6 +229,63 @@ TEST_F(FailedSave, TheNodeNumberLeftWithoutSavingGoesBackToTheSetupScreen) {
     EXPECT_FALSE(start());
     EXPECT_EQ(get("node.cue"), "363/35     \r\n");
   });
+}
+
+// A save that replaced its file but could not flush the folder is a save:
+// every save of marlinex, and every cue file its start-up creates, says so
+// in one box with an OK and goes on as after the save.
+class FolderNotFlushed : public MarlinexTest {
+ protected:
+  void SetUp() override {
+    MarlinexTest::SetUp();
+    saveCallFaults().folderFlushError = EIO;
+  }
+  void TearDown() override {
+    saveCallFaults() = SaveCallFaults{};
+    MarlinexTest::TearDown();
+  }
+  // The warning's box is up, naming the file.
+  void expectWarning(const std::string& name) {
+    check([&, name] {
+      EXPECT_EQ(text(10, 11, 60), padded(name + " saved; folder not flushed (Input/output error): a", 60));
+      EXPECT_EQ(picture(14, 38, 14, 43)[0], "| OK |");
+    });
+    feed({Enter});
+  }
+};
+
+TEST_F(FolderNotFlushed, EverySaveSaysItInABoxWithAnOk) {
+  prepare({"zetra.ctl"});
+  feed(keys({kOpenFirstFile, kSaveControlFile}));
+  expectWarning("zetra.ctl");
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(get("zetra.ctl"),
+              crlfLines({padded("NODE 363/34", 25), blanks(50), blanks(50), blanks(50), blanks(50), blanks(50)}));
+  });
+  feed(keys({{Down, Enter}, {Enter}, typed("abc.ctl"), {Enter}, {Down, Enter}, {Enter}}));  // add, save the catalogue
+  expectWarning("zetra.cue");
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(program.catalogue.count(), 2);
+  });
+  feed(keys({{Down, Down, Down, Enter}, {Down, Enter}, typed("35"), {Enter}, {Up, Enter}}));  // the node number
+  expectWarning("node.cue");
+  check([&] {
+    EXPECT_TRUE(showsMainMenu());
+    EXPECT_EQ(program.ownNode, "363/35     ");  // read back all the same
+  });
+  EXPECT_FALSE(start());
+}
+
+TEST_F(FolderNotFlushed, TheFirstRunSaysItOfEachCueFileItCreates) {
+  expectWarning("zetra.cue");
+  expectWarning("node.cue");
+  feed({Enter, '3', '6', '3', Enter, Down, Enter, '3', '4', Enter, Up, Enter});  // net 363, node 34, Save
+  expectWarning("node.cue");
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("node.cue"), "363/34     \r\n");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ std::vector<Frame> scriptedSession() {
   showErrorBox(ui, "cannot read zetra.cue: Permission denied");
   std::string name(12, ' ');
   console.addKeys({'a', 'b', 'c', '.', 'c', 't', 'l', key::Left, key::Left, key::Backspace, key::Enter});
-  editPlainLine(ui, "abcdefghijklmnopqrstuvwxyz.", name, 12, 30, attr::GivenField, 0, 1);
+  editPlainLine(ui, "abcdefghijklmnopqrstuvwxyz.", name, 12, 30, attr::GivenField, 1);
   console.addKeys({key::Right, key::Enter});
   askSaveChanges(ui);
   return console.frames;

@@ -59,6 +59,9 @@ class MarlinexTest : public EditorRunTest<Marlinex, runMarlinex> {
 
 // Main menu item 1 and the first catalogue entry: the overview of that file.
 inline const std::vector<int> kOpenFirstFile = {key::Enter, key::Enter};
+// The open-file notice's second choice, for a file with lines the reader
+// would not keep (the worked example's comment).
+inline const std::vector<int> kEditAnyway = {key::Down, key::Enter};
 // The overview's item n, from the bar on item 1.
 inline std::vector<int> overviewItem(int n) {
   std::vector<int> keys(static_cast<std::size_t>(n - 1), key::Down);

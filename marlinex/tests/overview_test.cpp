@@ -1,4 +1,5 @@
 #include "marlinex/tests/marlinex_test_support.h"
+#include "testing/shared_dialogs.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -10,7 +11,7 @@ using KeywordOverview = MarlinexTest;
 TEST_F(KeywordOverview, ListsTheKeywordsWithWhetherEachIsDefined) {
   prepare({"zetra.ctl"});
   putWorkedExample();
-  feed(kOpenFirstFile);
+  feed(keys({kOpenFirstFile, kEditAnyway}));
   check([&] {
     EXPECT_EQ(picture(1, 1, 20, 34), (std::vector<std::string>{
                                          "#########+-----------+############", "#########| zetra.ctl |############",
@@ -38,6 +39,49 @@ TEST_F(KeywordOverview, ListsTheKeywordsWithWhetherEachIsDefined) {
     EXPECT_EQ(attrPicture(20, 1, 20, 34), (std::vector<std::string>{"..###############################."}));
   });
   EXPECT_FALSE(start());
+}
+
+// A hand-written file with what the reader would not keep: the notice
+// comes before the overview, over the list the file was chosen from, and
+// leaving it writes nothing.
+TEST_F(KeywordOverview, AFileWithLinesThatWouldNotBeKeptShowsTheNoticeFirst) {
+  prepare({"zetra.ctl"});
+  const std::string handWritten = crlfLines({"; my settings", "NODE 363/34", "KILLSENT", "SECURE"});
+  put("zetra.ctl", handWritten);
+  for (int leave : {Enter, Esc}) {
+    feed(kOpenFirstFile);
+    check([&] {
+      EXPECT_EQ(picture(1, 1, 20, 80),
+                (std::vector<std::string>{
+                    "#####+-----------+##############################################################",
+                    "#####| Zetra.ctl |##############################################################",
+                    "#####+-----------+##############################################################",
+                    "+--------------------+##########################################################",
+                    "| (A) -    zetra.ctl |##########################################################",
+                    "+-------+--------------------------------------------------------------+########",
+                    "########| zetra.ctl has 3 lines that marlinex would not keep as they   |########",
+                    "########| are: 1 comment, 2 unknown lines.                             |########",
+                    "########|                                                              |########",
+                    "########| Saving drops or changes them and keeps the file as it is now |########",
+                    "########| as zetra.ctl.bak.                                            |########",
+                    "########|                                                              |########",
+                    "########| marlinex --check zetra.ctl lists them.                       |########",
+                    "########+--------------------------------------------------------------+########",
+                    "#############################+--------------------+#############################",
+                    "#############################| Leave it untouched |#############################",
+                    "#############################| Edit it anyway     |#############################",
+                    "#############################+--------------------+#############################",
+                    "################################################################################",
+                    "################################################################################",
+                }));
+    });
+    feed({leave});
+    check([&] { EXPECT_TRUE(showsMainMenu()); });
+  }
+  feed(keys({kOpenFirstFile, kEditAnyway}));
+  check([&] { EXPECT_EQ(text(2, 12, 9), "zetra.ctl"); });  // the overview
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.ctl"), handWritten);
 }
 
 TEST_F(KeywordOverview, EscLeftAndRightKeepItWithTheBarBackOnNodeAndLettersRing) {
@@ -110,7 +154,7 @@ TEST_F(KeywordOverview, AFileThatCannotBeReadIsReportedAndNothingChanges) {
   feed(kOpenFirstFile);
   check([&] {
     EXPECT_EQ(text(11, 22, 37), "cannot read zetra.ctl: Is a directory");
-    EXPECT_EQ(text(14, 29, 25), "Press any key to continue");
+    EXPECT_TRUE(showsKeyBox(shown(), 14));
   });
   feed({'x'});
   check([&] {

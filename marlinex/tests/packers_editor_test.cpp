@@ -1,6 +1,7 @@
 #include "marlinex/packers_editor.h"
 
 #include "marlinex/tests/marlinex_test_support.h"
+#include "testing/shared_dialogs.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -172,16 +173,7 @@ TEST_F(PackersEditor, DeletingMovesTheLaterLinesUpAndLeavesNoEmptyPageOnView) {
   holdLines(11);
   feed(keys({kDelete, pickRow(3)}));
   check([&] {
-    EXPECT_EQ(picture(14, 1, 21, 18), (std::vector<std::string>{
-                                          "+--------------+##",
-                                          "| Delete this? |##",
-                                          "+--------------+##",
-                                          "####+-----+#######",
-                                          "####| No  |#######",
-                                          "####| Yes |#######",
-                                          "####+-----+#######",
-                                          "##################",
-                                      }));
+    EXPECT_TRUE(showsDeleteQuestion(shown()));
     EXPECT_TRUE(attrs(18, 6, 5, 0x70));  // the bar starts on No
   });
   feed(kNo);
@@ -215,7 +207,7 @@ TEST_F(PackersEditor, TheEditedBlockIsSavedAndTheOverviewOpensItOnItsFirstPage) 
   prepare({"zetra.ctl"});
   putWorkedExample();
   const std::vector<int> packers = overviewItem(4);
-  feed(keys({kOpenFirstFile, packers, kEdit, pickRow(1), {key::End}, typed(" X"), {Enter}}));
+  feed(keys({kOpenFirstFile, kEditAnyway, packers, kEdit, pickRow(1), {key::End}, typed(" X"), {Enter}}));
   std::vector<int> elevenMore;
   for (int i = 2; i <= 12; ++i) elevenMore = keys({elevenMore, kAdd, typed("L" + std::to_string(i)), {Enter}});
   feed(keys({elevenMore, kDone}));

@@ -129,7 +129,7 @@ TEST_F(PathEditor, EachPathHasItsTitleFieldWidthAndHelpPage) {
 TEST_F(PathEditor, AStoredPathShowsAsDefinedAndIsSaved) {
   prepare({"zetra.ctl"});
   putWorkedExample();
-  feed(keys({kOpenFirstFile, overviewItem(5), kOk}));
+  feed(keys({kOpenFirstFile, kEditAnyway, overviewItem(5), kOk}));
   check([&] { EXPECT_EQ(text(12, 23, 8), "    Yes "); });
   feed(keys({overviewItem(7), editTo("d:\\in"), kOk, kSaveControlFile}));
   EXPECT_FALSE(start());

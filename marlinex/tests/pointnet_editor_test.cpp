@@ -72,6 +72,31 @@ TEST_F(PointnetEditor, OkKeepsAbortRestoresAndABlankNumberIsNeverStored) {
   }
 }
 
+TEST_F(PointnetEditor, TheFieldHoldsTheDigitsTheValueBoxShows) {
+  struct Case {
+    std::string line, shown, field;
+  };
+  const Case cases[] = {
+      {"POINTNET 9999 ", "9999  ", "9999 "},
+      {"POINTNET9999  ", "9999  ", "9999 "},
+      {"POINTNET  42  ", "42    ", "42   "},
+      {"POINTNET123456", "123456", "12345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    console::HeadlessConsole script;
+    Marlinex run(script);
+    run.controlFile.pointnetLine = c.line;
+    script.addCheck([&] { EXPECT_EQ(::text(script.shown, 5, 36, 6), c.shown); });
+    script.addKeys(kEdit);
+    script.addCheck([&] { EXPECT_EQ(::text(script.shown, 5, 36, 5), c.field); });
+    script.addKeys(keys({{Enter}, kOk}));
+    EXPECT_NO_THROW(editPointnet(run));
+    EXPECT_EQ(run.controlFile.pointnetLine, "POINTNET " + c.field);
+    EXPECT_EQ(script.checksLeft(), 0u);
+  }
+}
+
 TEST_F(PointnetEditor, TheOverviewFollowsOkAndAbort) {
   prepare({"zetra.ctl"});
   const std::vector<int> pointnet = overviewItem(3);

@@ -20,15 +20,30 @@ TEST_F(MarlinexStartup, FirstRunCreatesBothCueFilesAndAsksForTheNodeNumber) {
   EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
   EXPECT_EQ(get("node.cue"), std::string(11, ' ') + "\r\n");
   ASSERT_TRUE(showsSetupScreen());
-  EXPECT_EQ(text(5, 2, 7), " Net   ");
-  EXPECT_EQ(text(6, 2, 7), " Node  ");
-  EXPECT_EQ(text(7, 2, 7), " Save  ");
-  EXPECT_TRUE(attrs(5, 2, 7, 0x70));
-  EXPECT_EQ(shown().at(4, 10).ch, 218);  // value box
-  EXPECT_EQ(shown().at(8, 18).ch, 217);
-  EXPECT_EQ(text(5, 12, 5), "     ");
-  EXPECT_EQ(shown().at(1, 6).ch, 218);
-  EXPECT_EQ(shown().at(3, 14).ch, 217);
+  EXPECT_EQ(picture(1, 1, 10, 22), (std::vector<std::string>{
+                                       "#####+-------+########",
+                                       "#####| Setup |########",
+                                       "#####+-------+########",
+                                       "+-------++-------+####",
+                                       "| Net   ||       |####",
+                                       "| Node  ||       |####",
+                                       "| Save  ||       |####",
+                                       "+-------++-------+####",
+                                       "######################",
+                                       "######################",
+                                   }));
+  EXPECT_EQ(attrPicture(1, 1, 10, 22), (std::vector<std::string>{
+                                           ".....wwwwwwwww........",
+                                           ".....wwwwwwwww##......",
+                                           ".....wwwwwwwww##......",
+                                           "wwwwwwwwwwwwwwwwww....",
+                                           "w#######wwwwwwwwww##..",
+                                           "wwwwwwwwwwwwwwwwww##..",
+                                           "wwwwwwwwwwwwwwwwww##..",
+                                           "wwwwwwwwwwwwwwwwww##..",
+                                           "..##################..",
+                                           "......................",
+                                       }));
 }
 
 TEST_F(MarlinexStartup, SaveIsRefusedWhileNetOrNodeIsEmpty) {
@@ -57,6 +72,7 @@ TEST_F(MarlinexStartup, EditingTheNetKeepsTheNode) {
   prepare({"zetra.ctl"});
   EXPECT_FALSE(run({Down, Down, Down, Enter, Enter, '2', key::CtrlEnd, Enter, Up, Enter}));
   EXPECT_EQ(get("node.cue"), "2/34       \r\n");
+  EXPECT_FALSE(std::filesystem::exists("node.cue.bak"));  // cue files get no backup
   EXPECT_TRUE(showsMainMenu());
 }
 
@@ -88,6 +104,21 @@ TEST_F(MarlinexStartup, MissingNodeCueIsCreatedBlankAndAskedFor) {
   EXPECT_TRUE(showsSetupScreen());
   EXPECT_EQ(get("node.cue"), std::string(11, ' ') + "\r\n");
   EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
+}
+
+// zetra.cue changed while the setup screen shows is not read again: the
+// start-up reads it once, before anything else.
+TEST_F(MarlinexStartup, TheCatalogueIsReadOnceAtStartUp) {
+  putCatalogue("zetra.cue", {"zetra.ctl", "abc.ctl"});
+  check([&] {
+    ASSERT_TRUE(showsSetupScreen());
+    putCatalogue("zetra.cue", {"zetra.ctl", "abc.ctl", "new.ctl"});
+  });
+  EXPECT_FALSE(run(kEnterNetAndNode));
+  ASSERT_TRUE(showsMainMenu());
+  EXPECT_EQ(program.catalogue.count(), 2);
+  EXPECT_EQ(program.ownNode, "363/34     ");
+  EXPECT_EQ(program.addressParts[1], "34   ");
 }
 
 // A cue file that exists but cannot be read is a file error before
@@ -149,30 +180,41 @@ TEST_F(MarlinexStartup, AFirstRunKeepsANodeCueThatIsThereAndShowsItsNumber) {
 TEST_F(MarlinexStartup, MainMenuScreenLayout) {
   prepare({"zetra.ctl"});
   EXPECT_FALSE(run({}));
-  const console::Frame& f = shown();
-  EXPECT_EQ(f.at(1, 30).ch, 218);
-  EXPECT_EQ(f.at(3, 45).ch, 217);
-  EXPECT_EQ(text(12, 27, 25), "Zetra control-file editor");
-  EXPECT_EQ(f.at(11, 25).ch, 218);
-  EXPECT_EQ(f.at(13, 53).ch, 217);
-  const char* items[] = {" Edit an existing file ", " Add a control file    ", " Delete a control file ",
-                         " Edit node number      ", " Quit Marlinex         "};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(text(3 + i, 3, 23), items[i]);
-  EXPECT_TRUE(attrs(3, 3, 23, 0x70));
-  EXPECT_TRUE(attrs(4, 3, 23, 0x0F));
-  EXPECT_EQ(f.at(2, 2).ch, 218);
-  EXPECT_EQ(f.at(8, 26).ch, 217);
-  // Shadow strips: the menu's, the title's and the banner's.
-  for (int row = 3; row <= 9; ++row) EXPECT_TRUE(attrs(row, 27, 2, 0x70)) << row;
-  EXPECT_TRUE(attrs(9, 4, 25, 0x70));
-  EXPECT_TRUE(attrs(2, 46, 2, 0x70));
-  EXPECT_TRUE(attrs(4, 32, 16, 0x70));
-  EXPECT_TRUE(attrs(14, 27, 29, 0x70));
-  EXPECT_EQ(f.at(9, 4).ch, 178);
-  // Everything else is backdrop.
-  EXPECT_EQ(f.at(10, 3), (console::Cell{178, 0x07}));
-  EXPECT_EQ(f.at(25, 80), (console::Cell{178, 0x07}));
-  EXPECT_EQ(f.at(9, 3), (console::Cell{178, 0x07}));
+  EXPECT_EQ(picture(1, 1, 15, 58), (std::vector<std::string>{
+                                       "#############################+--------------+#############",
+                                       "#+-----------------------+###| Marlinex 1.1 |#############",
+                                       "#| Edit an existing file |###+--------------+#############",
+                                       "#| Add a control file    |################################",
+                                       "#| Delete a control file |################################",
+                                       "#| Edit node number      |################################",
+                                       "#| Quit Marlinex         |################################",
+                                       "#+-----------------------+################################",
+                                       "##########################################################",
+                                       "##########################################################",
+                                       "########################+---------------------------+#####",
+                                       "########################| Zetra control-file editor |#####",
+                                       "########################+---------------------------+#####",
+                                       "##########################################################",
+                                       "##########################################################",
+                                   }));
+  EXPECT_EQ(attrPicture(1, 1, 15, 58), (std::vector<std::string>{
+                                           ".............................wwwwwwwwwwwwwwww.............",
+                                           ".wwwwwwwwwwwwwwwwwwwwwwwww...wwwwwwwwwwwwwwww##...........",
+                                           ".w#######################w##.wwwwwwwwwwwwwwww##...........",
+                                           ".wwwwwwwwwwwwwwwwwwwwwwwww##...################...........",
+                                           ".wwwwwwwwwwwwwwwwwwwwwwwww##..............................",
+                                           ".wwwwwwwwwwwwwwwwwwwwwwwww##..............................",
+                                           ".wwwwwwwwwwwwwwwwwwwwwwwww##..............................",
+                                           ".wwwwwwwwwwwwwwwwwwwwwwwww##..............................",
+                                           "...#########################..............................",
+                                           "..........................................................",
+                                           "........................wwwwwwwwwwwwwwwwwwwwwwwwwwwww.....",
+                                           "........................wwwwwwwwwwwwwwwwwwwwwwwwwwwww##...",
+                                           "........................wwwwwwwwwwwwwwwwwwwwwwwwwwwww##...",
+                                           "..........................#############################...",
+                                           "..........................................................",
+                                       }));
+  EXPECT_EQ(shown().at(25, 80), (console::Cell{178, 0x07}));  // everything further on is backdrop
 }
 
 TEST_F(MarlinexStartup, EscRedrawsTheMenuAndTheSpaceBarChoosesEdit) {

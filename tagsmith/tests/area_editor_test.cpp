@@ -2,6 +2,7 @@
 
 #include "files/fields.h"
 #include "tagsmith/tests/tagsmith_test_support.h"
+#include "testing/shared_dialogs.h"
 
 namespace {
 
@@ -104,29 +105,51 @@ TEST_F(AreaFileMenu, AnAreaFileThatCannotBeReadShowsItsErrorAndTheMainMenuComesB
   std::filesystem::create_directory("areas.bbs");
   feed(kOpenFirstFile);
   check([&] {
-    EXPECT_EQ(picture(1, 1, 16, 64), (std::vector<std::string>{
-                                         "#####+-----------+##############################################",
-                                         "#####| Areas.bbs |##############################################",
-                                         "#####+-----------+##############################################",
-                                         "+--------------------+##########################################",
-                                         "| (A) -    areas.bbs |##########################################",
-                                         "+--------------------+##########################################",
-                                         "################################################################",
-                                         "################################################################",
-                                         "################################################################",
-                                         "###################+---------------------------------------+####",
-                                         "###################| cannot read areas.bbs: Is a directory |####",
-                                         "###################+---------------------------------------+####",
-                                         "##########################+---------------------------+#########",
-                                         "##########################| Press any key to continue |#########",
-                                         "##########################+---------------------------+#########",
-                                         "################################################################",
-                                     }));
+    EXPECT_EQ(picture(1, 1, 9, 64), (std::vector<std::string>{
+                                        "#####+-----------+##############################################",
+                                        "#####| Areas.bbs |##############################################",
+                                        "#####+-----------+##############################################",
+                                        "+--------------------+##########################################",
+                                        "| (A) -    areas.bbs |##########################################",
+                                        "+--------------------+##########################################",
+                                        "################################################################",
+                                        "################################################################",
+                                        "################################################################",
+                                    }));
+    EXPECT_EQ(picture(11, 20, 11, 60)[0], "| cannot read areas.bbs: Is a directory |");  // centred
+    EXPECT_TRUE(showsKeyBox(shown(), 14));
   });
   feed({Esc});
   check([&] { EXPECT_TRUE(showsMainMenu()); });
   EXPECT_FALSE(start());
   EXPECT_TRUE(std::filesystem::is_directory("areas.bbs"));
+}
+
+// A file the reader would not keep whole: the notice comes first, and
+// leaving writes nothing.
+TEST_F(AreaFileMenu, AFileWithLinesThatWouldNotBeKeptShowsTheNoticeFirst) {
+  const std::string onDisk = "; my areas\r\n  1 WIZARD 800\r\nAB\r\n";
+  prepare({"areas.bbs"});
+  put("areas.bbs", onDisk);
+  for (const std::vector<int>& leave : {std::vector<int>{Enter}, std::vector<int>{Esc}}) {
+    feed(kOpenFirstFile);
+    check([&] {
+      EXPECT_EQ(text(7, 11, 60), "areas.bbs has 2 lines that tagsmith would not keep as they  ");
+      EXPECT_EQ(text(8, 11, 60), "are: 1 comment, 1 line of 1 to 3 characters.                ");
+      EXPECT_EQ(text(5, 2, 20), " (A) -    areas.bbs ");  // over the list it was chosen from
+    });
+    feed(leave);
+    check([&] { EXPECT_TRUE(showsMainMenu()); });
+  }
+  feed(kOpenFirstFile);
+  feed(kEditAnyway);
+  check([&] {
+    EXPECT_TRUE(showsFileMenu());
+    EXPECT_EQ(program.areas.count(), 1);
+  });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("areas.bbs"), onDisk);
+  EXPECT_FALSE(std::filesystem::exists("areas.bbs.bak"));
 }
 
 using AreaListScreen = TagsmithTest;
@@ -306,26 +329,8 @@ TEST_F(AreaListScreen, DeleteAsksAndYesRemovesTheLine) {
   prepareAreaFile(numberedLines(12));
   feed(keys({kOpenFirstFile, kEditAreas, kDelete, pickRow(5)}));
   check([&] {
-    EXPECT_EQ(picture(14, 1, 21, 18), (std::vector<std::string>{
-                                          "+--------------+##",
-                                          "| Delete this? |##",
-                                          "+--------------+##",
-                                          "####+-----+#######",
-                                          "####| No  |#######",
-                                          "####| Yes |#######",
-                                          "####+-----+#######",
-                                          "##################",
-                                      }));
-    EXPECT_EQ(attrPicture(14, 1, 21, 18), (std::vector<std::string>{
-                                              "wwwwwwwwwwwwwwww..",
-                                              "wwwwwwwwwwwwwwww##",
-                                              "wwwwwwwwwwwwwwww##",
-                                              "..##wwwwwww#######",
-                                              "....w#####w##.....",
-                                              "....wwwwwww##.....",
-                                              "....wwwwwww##.....",
-                                              "......#######.....",
-                                          }));
+    EXPECT_TRUE(showsDeleteQuestion(shown()));
+    EXPECT_TRUE(attrs(18, 6, 5, 0x70));    // the bar starts on No
     EXPECT_TRUE(attrs(10, 25, 28, 0x70));  // the bar stays on the line picked
   });
   feed(kNo);

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
+#include "testing/loss_entries.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +84,9 @@ TEST(ParseAreaLine, FileLinesThatAreNoAreaLinesYieldNothing) {
 
 class AreaFileTest : public TempFolderTest {
  protected:
+  AreaList load(const std::string& name) { return loadAreaFile(name, report); }
+  AreaFileReport report;
+
   static std::string written(const AreaList& list, int index) {
     return std::string(withoutTrailingBlanks(list[index + 1].lineText));
   }
@@ -97,7 +102,7 @@ class AreaFileTest : public TempFolderTest {
 };
 
 TEST_F(AreaFileTest, AbsentFileGivesAnEmptyBlankList) {
-  AreaList list = loadAreaFile("areas.bbs");
+  AreaList list = load("areas.bbs");
   EXPECT_EQ(list.count(), 0);
   expectBlankFrom(list, 0);
 }
@@ -114,7 +119,7 @@ TEST_F(AreaFileTest, LoadSkipsCommentsAndShortLinesInAnyLineEnding) {
       "42 the_pub 363/320 abc\r"
       "200 LAST\x1a"
       "3 AFTER_CTRL_Z\r\n");
-  AreaList list = loadAreaFile("areas.bbs");  // found without regard to case
+  AreaList list = load("areas.bbs");  // found without regard to case
   ASSERT_EQ(list.count(), 4);
   EXPECT_EQ(written(list, 0), "1 MERSEY_BEAT 800");
   EXPECT_EQ(written(list, 1), "P SAUDI_CONNECTION 363/320 800 702");
@@ -128,7 +133,7 @@ TEST_F(AreaFileTest, LoadKeepsTheFirst200AreaLinesAndSaveWritesOnlyThose) {
   std::string content = "; comment\r\n";
   for (int n = 1; n <= 250; ++n) content += std::to_string(n) + " AREA" + std::to_string(n) + "\r\n";
   put("areas.bbs", content);
-  AreaList list = loadAreaFile("areas.bbs");
+  AreaList list = load("areas.bbs");
   ASSERT_EQ(list.count(), 200);
   EXPECT_EQ(written(list, 0), "1 AREA1");
   EXPECT_EQ(written(list, 199), "200 AREA200");
@@ -142,16 +147,16 @@ TEST_F(AreaFileTest, LoadKeepsTheFirst200AreaLinesAndSaveWritesOnlyThose) {
 TEST_F(AreaFileTest, HeaderOnlyFileLoadsEmptyAndSavesOneHeader) {
   const std::string headerOnly = std::string(kAreaFileHeader) + "\r\n";
   put("areas.bbs", headerOnly);
-  AreaList list = loadAreaFile("areas.bbs");
+  AreaList list = load("areas.bbs");
   EXPECT_EQ(list.count(), 0);
   saveAreaFile("areas.bbs", list);
-  saveAreaFile("areas.bbs", loadAreaFile("areas.bbs"));
+  saveAreaFile("areas.bbs", load("areas.bbs"));
   EXPECT_EQ(get("areas.bbs"), headerOnly);
 }
 
 TEST_F(AreaFileTest, ConverterLinesLoadWithEmptyNodeListsAndSaveUnaligned) {
   put("AREAS.BBS", ";\r\n  1 WIZARD\r\n 42 MID_AREA\r\n200 NETMAIL\r\n7 UNALIGNED\r\n");
-  AreaList list = loadAreaFile("AREAS.BBS");
+  AreaList list = load("AREAS.BBS");
   ASSERT_EQ(list.count(), 4);
   EXPECT_EQ(list[4].boardField, "  7");
   saveAreaFile("AREAS.BBS", list);
@@ -188,7 +193,7 @@ TEST_F(AreaFileTest, EveryEntrySavedReadsBackEvenWhereItsLineIsShort) {
   for (const auto& [line, source] : lines) list.append(*parseAreaLine(line, source));
   saveAreaFile("areas.bbs", list);
   EXPECT_EQ(get("areas.bbs"), std::string(kAreaFileHeader) + "\r\n1 A \r\nP B \r\n0   \r\n9 x \r\n0   \r\n10 A\r\n");
-  const AreaList back = loadAreaFile("areas.bbs");
+  const AreaList back = load("areas.bbs");
   ASSERT_EQ(back.count(), list.count());
   for (int i = 1; i <= list.count(); ++i) {
     EXPECT_EQ(back[i].boardField, list[i].boardField) << i;
@@ -199,14 +204,147 @@ TEST_F(AreaFileTest, EveryEntrySavedReadsBackEvenWhereItsLineIsShort) {
 
 TEST_F(AreaFileTest, SaveReplacesTheFileThatDiffersOnlyInCase) {
   put("areas.bbs", "1 OLD\r\n");
-  saveAreaFile("AREAS.BBS", loadAreaFile("AREAS.BBS"));
+  saveAreaFile("AREAS.BBS", load("AREAS.BBS"));
   EXPECT_FALSE(fs::exists("AREAS.BBS"));
   EXPECT_EQ(get("areas.bbs"), std::string(kAreaFileHeader) + "\r\n1 OLD\r\n");
 }
 
+using Loss = LossEntry<AreaLoss>;
+
+std::vector<Loss> lossesOf(const AreaFileReport& report) {
+  return {report.losses.entries().begin(), report.losses.entries().end()};
+}
+
+std::string areaLines(int count) {
+  std::string lines;
+  for (int n = 1; n <= count; ++n) lines += std::to_string(n) + " AREA" + std::to_string(n) + "\r\n";
+  return lines;
+}
+
+// One small file for each kind of loss, and what is no loss.
+TEST_F(AreaFileTest, TheReportHasEachLineASaveWouldNotWriteBackAsItWas) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<Loss> losses;
+  };
+  const std::string header = std::string(kAreaFileHeader) + "\r\n";
+  const Case cases[] = {
+      {"a comment", "1 ONE\r\n   ; note\r\n", {{2, AreaLoss::Comment}}},
+      {"a header or a lone ; after the first line",
+       "1 ONE\r\n" + header + ";\r\n",
+       {{2, AreaLoss::Comment}, {3, AreaLoss::Comment}}},
+      {"lines of 1 to 3 characters",
+       "AB\r\n  1 A\r\n\t\r\n",
+       {{1, AreaLoss::ShortLine}, {2, AreaLoss::ShortLine}, {3, AreaLoss::ShortLine}}},
+      {"area lines past the 200th",
+       "; top\r\n" + areaLines(202),
+       {{1, AreaLoss::Comment}, {202, AreaLoss::AreaPastLimit}, {203, AreaLoss::AreaPastLimit}}},
+      {"an echo tag of 21 characters", "1 ABCDEFGHIJKLMNOPQRSTU 2:363/1\r\n", {{1, AreaLoss::EchoTagCut}}},
+      {"a line of 256 characters", "1 TAG " + std::string(250, 'X') + "\r\n", {{1, AreaLoss::AreaLineCut}}},
+      {"board fields that are not numbers",
+       "C:\\MSG\\NETMAIL NETMAIL 363/34\r\n12AB TAG\r\n1234 TAG\r\nPX TAG\r\n1\tTAG 1/1\r\n",
+       {{1, AreaLoss::BoardNotNumber, 0},
+        {2, AreaLoss::BoardNotNumber, 12},
+        {3, AreaLoss::BoardNotNumber, 123},
+        {4, AreaLoss::BoardNotNumber, kPassThroughBoard},
+        {5, AreaLoss::BoardNotNumber, 1}}},
+      {"text after a Ctrl-Z",
+       "1 ONE\r\n\x1a"
+       "2 TWO\r\n",
+       {{2, AreaLoss::TextAfterCtrlZ}}},
+      {"lines over the reader's cap",
+       "1 TAG " + std::string(5000, 'X') + "\r\n" + std::string(4100, ' ') + "2 TWO\r\n",
+       {{1, AreaLoss::CutByReader}, {2, AreaLoss::CutByReader}}},
+      {"a comment over the reader's cap is a comment",
+       "; " + std::string(5000, 'x') + "\r\n",
+       {{1, AreaLoss::Comment}}},
+      {"no loss: a Ctrl-Z that ends the file", "1 ONE\r\n\x1a", {}},
+      {"no loss: tagsmith's header", header + "1 ONE\r\n", {}},
+      {"no loss: the first line dpx writes", ";\r\n  1 WIZARD\r\n", {}},
+      {"no loss: blank lines, blanks at either end, line ends",
+       "\r\n   \r\n   1 TAG   800   701   \r\n2 TWO\n3 THREE\r",
+       {}},
+      {"no loss: case, leading zeros, a lower p", "1 tag 2:363/1 abc\r\n007 SEVEN\r\np PASS 1/1\r\n   \r\n", {}},
+      {"no loss: 20-character tag, 255-character line", "1 ABCDEFGHIJKLMNOPQRST " + std::string(232, 'X') + "\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("areas.bbs", c.file);
+    load("areas.bbs");
+    EXPECT_EQ(lossesOf(report), c.losses);
+    EXPECT_EQ(report.losses.total(), c.losses.size());
+  }
+}
+
+TEST_F(AreaFileTest, TheReportNamesTheFileLineOfEveryArea) {
+  put("areas.bbs", ";\r\n\r\n1 ONE\r\n; note\r\n2 TWO\r\nAB\r\n3 THREE\r\n");
+  const AreaList list = load("areas.bbs");
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(std::vector<std::size_t>(report.areaLines.used().begin(), report.areaLines.used().end()),
+            (std::vector<std::size_t>{3, 5, 7}));
+  put("areas.bbs", "");
+  load("areas.bbs");
+  EXPECT_EQ(report.areaLines.count(), 0);  // nothing left of the last file
+}
+
+TEST_F(AreaFileTest, TheReportIsWordedForTheNoticeAndForCheck) {
+  put("areas.bbs", "; one\r\nAB\r\n; two\r\nCD\r\n1 ABCDEFGHIJKLMNOPQRSTU\r\n");
+  load("areas.bbs");
+  EXPECT_EQ(lossSummary(report), "2 comments, 2 lines of 1 to 3 characters, 1 echo tag over 20 characters");
+  struct Case {
+    Loss entry;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1, AreaLoss::Comment}, "comment: dropped when saved"},
+      {{1, AreaLoss::ShortLine}, "too short for an area line: dropped when saved"},
+      {{1, AreaLoss::AreaPastLimit}, "area line past the 200th: dropped when saved"},
+      {{1, AreaLoss::EchoTagCut}, "echo tag longer than 20 characters: cut to 20 characters when saved"},
+      {{1, AreaLoss::AreaLineCut}, "line longer than 255 characters: cut to 255 characters when saved"},
+      {{1, AreaLoss::BoardNotNumber, 12}, "board field is not a number of up to 3 digits: saved as board 12"},
+      {{1, AreaLoss::BoardNotNumber, kPassThroughBoard},
+       "board field is not P or a number of up to 3 digits: saved as board P"},
+      {{1, AreaLoss::TextAfterCtrlZ},
+       "Ctrl-Z ends the file here: the text after it is not read, and is lost when saved"},
+      {{1, AreaLoss::CutByReader}, "longer than 4096 characters: the rest is not read, and is lost when saved"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lossMessage(c.entry), c.message);
+}
+
+// Whatever the list holds, typed or read, the file a save writes reads back
+// with nothing lost.
+TEST_F(AreaFileTest, AFileTagsmithSavedHasAnEmptyReport) {
+  AreaList list;
+  const std::pair<std::string, LineSource> lines[] = {
+      {"100 SAUDI_CONNECTION 363/320 800 702 705", LineSource::File},
+      {"  1 A", LineSource::Edited},
+      {"P B", LineSource::Edited},
+      {"PX TAG 1/1", LineSource::Edited},
+      {"word", LineSource::File},
+      {"  1 TAG", LineSource::Edited},
+      {";x 800", LineSource::Edited},
+      {"", LineSource::Edited},
+      {"1234 A_TAG_OF_TWENTY_FIVE_CH 1/1 2/2", LineSource::Edited},
+      {"C:\\MSG\\NETMAIL NETMAIL 363/34", LineSource::Edited},
+      {"1\tTAB 1/1", LineSource::Edited},
+      {"7 tag lower 1/1", LineSource::Edited},
+      {"9 T " + std::string(300, 'X'), LineSource::Edited},
+      {std::string(255, '9'), LineSource::Edited},
+  };
+  for (const auto& [line, source] : lines) list.append(*parseAreaLine(line, source));
+  saveAreaFile("areas.bbs", list);
+  load("areas.bbs");
+  EXPECT_EQ(lossesOf(report), std::vector<Loss>{});
+
+  saveAreaFile("areas.bbs", AreaList{});  // the header alone
+  load("areas.bbs");
+  EXPECT_TRUE(report.losses.empty());
+}
+
 TEST_F(AreaFileTest, FileErrorsReachTheCaller) {
   fs::create_directory("areas.bbs");
-  EXPECT_THROW(loadAreaFile("areas.bbs"), FileError);
+  EXPECT_THROW(load("areas.bbs"), FileError);
   EXPECT_THROW(saveAreaFile("missing/areas.bbs", AreaList{}), FileError);
 }
 

@@ -1,9 +1,11 @@
 // What the area file holds on disk after a session, byte for byte.
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "tagsmith/tests/tagsmith_test_support.h"
+#include "testing/save_call_faults.h"
 
 namespace {
 
@@ -43,19 +45,22 @@ TEST_F(AreaFileSaving, AConvertersOutputGetsItsNodeListsAndReplacesTheFileOfAnyC
       keys({kOpenFirstFile, kEditAreas, appendToLine(1, " 800 363/320"), appendToLine(4, " 800"), kDone, kSaveFile})));
   EXPECT_EQ(get("AREAS.BBS"),
             kHeader + "1 WIZARD 800 363/320\r\n9 Nine_lives\r\n10 Caf\x82_talk\r\n200 NETMAIL 800\r\n");
-  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"AREAS.BBS", "areas.cue"}));
+  // The old file kept under its name as found on disk; the catalogue kept no backup.
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"AREAS.BBS", "AREAS.BBS.bak", "areas.cue"}));
+  EXPECT_EQ(get("AREAS.BBS.bak"), ";\r\n  1 WIZARD\r\n  9 Nine_lives\r\n 10 Caf\x82_talk\r\n200 NETMAIL\r\n");
 }
 
 TEST_F(AreaFileSaving, DoneThenAbortLeavesTheFileAsItWas) {
   const std::string onDisk = "; my areas\r\n  1 WIZARD 800\r\n  2 EMAIL\r\n";
   prepare({"areas.bbs"});
   put("areas.bbs", onDisk);
-  feed(keys({kOpenFirstFile, kEditAreas, kDelete, pickRow(1), kYes, kAdd, lineTyped("3 NEW"), kDone, kAbort, kYes}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kEditAreas, kDelete, pickRow(1), kYes, kAdd, lineTyped("3 NEW"), kDone,
+             kAbort, kYes}));
   check([&] {
     EXPECT_TRUE(showsMainMenu());
     EXPECT_EQ(program.areas.count(), 0);
   });
-  feed(keys({kOpenFirstFile, kEditAreas}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kEditAreas}));
   check([&] { EXPECT_EQ(text(6, 26, 12), "  1 - WIZARD"); });  // opened again, as on disk
   EXPECT_FALSE(start());
   EXPECT_EQ(get("areas.bbs"), onDisk);
@@ -65,14 +70,14 @@ TEST_F(AreaFileSaving, SaveWritesTheFileEvenWhenNothingChanged) {
   prepare({"areas.bbs"});
   for (const std::vector<int>& before : {keys({kEditAreas, kDone}), std::vector<int>{}}) {
     put("areas.bbs", "; comment\r\n  1 THE_PUB\r\n  p  pass 800\n");
-    ASSERT_FALSE(run(keys({kOpenFirstFile, before, kSaveFile})));
+    ASSERT_FALSE(run(keys({kOpenFirstFile, kEditAnyway, before, kSaveFile})));
     EXPECT_EQ(get("areas.bbs"), kHeader + "1 THE_PUB\r\nP  PASS 800\r\n");
   }
 }
 
 TEST_F(AreaFileSaving, TwoHundredLinesAreTheLimit) {
   prepareAreaFile(numberedLines(250));
-  feed(keys({kOpenFirstFile, kEditAreas, kAdd}));
+  feed(keys({kOpenFirstFile, kEditAnyway, kEditAreas, kAdd}));
   check([&] {
     EXPECT_TRUE(showsListScreen());  // Add did nothing: the command menu runs again
     EXPECT_TRUE(attrs(5, 2, 8, 0x70));
@@ -96,15 +101,18 @@ TEST_F(AreaFileSaving, AFailedSaveKeepsTheWorkUntilItIsSavedOrLeft) {
   feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("1 WIZARD"), kDone}));
   check([&] { std::filesystem::create_directory("areas.bbs"); });  // the save cannot replace it
   feed(kSaveFile);
+  check([&] { EXPECT_EQ(text(11, 18, 45), "areas.bbs changed on disk since it was opened"); });
+  feed({Enter});  // Overwrite it
   check([&] {
-    EXPECT_EQ(picture(10, 18, 16, 62), (std::vector<std::string>{
-                                           "##+----------------------------------------+#",
-                                           "##| cannot write areas.bbs: Is a directory |#",
-                                           "##+----------------------------------------+#",
-                                           "###########+----------------------+##########",
-                                           "###########| Try again            |##########",
-                                           "###########| Leave without saving |##########",
-                                           "###########+----------------------+##########",
+    // Drawn over the question before it, which stands out at its sides.
+    EXPECT_EQ(picture(10, 20, 16, 61), (std::vector<std::string>{
+                                           "+----------------------------------------+",
+                                           "| cannot write areas.bbs: Is a directory |",
+                                           "+----------------------------------------+",
+                                           "#########+----------------------+#########",
+                                           "#########| Try again            |#########",
+                                           "#########| Leave without saving |#########",
+                                           "#########+----------------------+#########",
                                        }));
     EXPECT_EQ(program.areas.count(), 1);
     std::filesystem::remove("areas.bbs");
@@ -119,14 +127,62 @@ TEST_F(AreaFileSaving, AFailedSaveKeepsTheWorkUntilItIsSavedOrLeft) {
     std::filesystem::remove("areas.bbs");
     std::filesystem::create_directory("areas.bbs");
   });
-  feed(keys({kSaveFile, {Down, Enter}}));
+  feed(keys({kSaveFile, {Enter}, {Down, Enter}}));  // Overwrite it, then Leave without saving
   check([&] {
-    EXPECT_TRUE(showsMainMenu());  // left without saving
+    EXPECT_TRUE(showsMainMenu());
     EXPECT_EQ(program.areas.count(), 0);
   });
   EXPECT_FALSE(start());
   EXPECT_TRUE(std::filesystem::is_directory("areas.bbs"));
   EXPECT_EQ(folderEntries(), (std::vector<std::string>{"areas.bbs", "areas.cue"}));  // no temporary file left
+}
+
+// A line another program added while the file was open: Leave keeps it
+// and drops the edits, Overwrite replaces it and keeps it as NAME.bak.
+TEST_F(AreaFileSaving, AFileChangedOnDiskIsOverwrittenOnlyWhenAsked) {
+  prepare({"areas.bbs"});
+  const std::string changed = kHeader + "1 WIZARD\r\n2 ADDED_MEANWHILE\r\n";
+  for (const bool overwrite : {false, true}) {
+    check([] { put("areas.bbs", kHeader + "1 WIZARD\r\n"); });
+    feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("3 MINE"), kDone}));
+    check([&] { put("areas.bbs", changed); });
+    feed(kSaveFile);
+    check([&] { EXPECT_EQ(text(11, 18, 45), "areas.bbs changed on disk since it was opened"); });
+    feed(overwrite ? std::vector<int>{Enter} : std::vector<int>{Down, Enter});
+    check([&, overwrite] {
+      EXPECT_TRUE(showsMainMenu());
+      EXPECT_EQ(get("areas.bbs"), overwrite ? kHeader + "1 WIZARD\r\n3 MINE\r\n" : changed) << overwrite;
+      EXPECT_EQ(std::filesystem::exists("areas.bbs.bak"), overwrite);
+    });
+  }
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("areas.bbs.bak"), changed);
+}
+
+// Every save of tagsmith, and the catalogue its first start creates, says
+// in one box with an OK that the folder could not be flushed.
+TEST_F(AreaFileSaving, AFolderNotFlushedIsASaveWithAWarning) {
+  saveCallFaults().folderFlushError = EIO;
+  const auto expectWarning = [&](const std::string& name) {
+    check([&, name] {
+      EXPECT_EQ(text(10, 11, 60),
+                name + " saved; folder not flushed (Input/output error): a " + std::string(60 - name.size() - 51, ' '));
+      EXPECT_EQ(picture(14, 38, 14, 43)[0], "| OK |");
+    });
+    feed({Enter});
+  };
+  expectWarning("areas.cue");
+  feed(keys({kOpenFirstFile, kEditAreas, kAdd, lineTyped("1 WIZARD"), kDone, kSaveFile}));
+  expectWarning("areas.bbs");
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  feed(keys({{Down, Enter}, {Enter}, typed("b.bbs"), {Enter}, {Down, Enter}, {Enter}}));  // add, save the catalogue
+  expectWarning("areas.cue");
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  const bool quit = start();
+  saveCallFaults() = SaveCallFaults{};
+  EXPECT_FALSE(quit);
+  EXPECT_EQ(get("areas.bbs"), kHeader + "1 WIZARD\r\n");
+  EXPECT_EQ(get("areas.cue"), " 2 \r\nareas.bbs   \r\nb.bbs       \r\n");
 }
 
 }  // namespace

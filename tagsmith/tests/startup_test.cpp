@@ -127,7 +127,7 @@ TEST_F(TagsmithCatalogue, AddingANameAndSavingWritesAreasCue) {
     EXPECT_EQ(text(5, 30, 18), "(A) -    areas.bbs");
     EXPECT_EQ(text(3, 3, 21), " Add a control file  ");
   });
-  feed(keys({addName(" areas.CUE "), addName("Test.BBS")}));
+  feed(keys({addName(" areas.CUE "), addName("ZETRA.cue"), addName("Node.Cue"), addName("Test.BBS")}));
   check([&] { EXPECT_EQ(text(6, 30, 18), "(B) -     Test.BBS"); });
   feed(keys({kReturn, kAnswerYes}));
   check([&] { EXPECT_TRUE(showsMainMenu()); });
@@ -149,6 +149,22 @@ TEST_F(TagsmithCatalogue, DeletionsDroppedAtTheSaveQuestionComeBackFromDisk) {
   EXPECT_EQ(program.catalogue.count(), 3);
   EXPECT_EQ(program.catalogue[2], "b.bbs       ");
   EXPECT_EQ(get("areas.cue"), onDisk);
+}
+
+// Names from a hand-edited areas.cue that are no file of this folder, or a
+// cue file, are refused when chosen; nothing is read or written.
+TEST_F(TagsmithCatalogue, NamesOfNoFileOfThisFolderAndCueFilesAreRefusedWhenChosen) {
+  prepare({"sub/x.bbs", "zetra.cue", "areas.bbs"});
+  put("zetra.cue", " 1 \r\nzetra.ctl\r\n");
+  feed(kOpenFirstFile);
+  check([&] { EXPECT_EQ(picture(11, 17, 11, 63)[0], "| sub/x.bbs is not a file name of this folder |"); });
+  feed({Enter, Enter, Down, Enter});  // the main menu, then entry B
+  check([&] { EXPECT_EQ(picture(11, 11, 11, 70)[0], "| zetra.cue is a cue file of the suite, not a file to edit |"); });
+  feed({Enter});
+  check([&] { EXPECT_TRUE(showsMainMenu()); });
+  EXPECT_FALSE(start());
+  EXPECT_EQ(get("zetra.cue"), " 1 \r\nzetra.ctl\r\n");
+  EXPECT_FALSE(std::filesystem::exists("sub"));
 }
 
 }  // namespace

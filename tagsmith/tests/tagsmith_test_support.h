@@ -16,6 +16,8 @@ namespace tagsmith_keys {
 using key::Down, key::End, key::Enter, key::Up;
 // Main menu to the file menu of catalogue entry 1.
 inline const std::vector<int> kOpenFirstFile = {Enter, Enter};
+// The open-file notice: its second choice.
+inline const std::vector<int> kEditAnyway = {Down, Enter};
 // File menu items.
 inline const std::vector<int> kEditAreas = {Enter};
 inline const std::vector<int> kSaveFile = {Down, Enter};

@@ -4,6 +4,7 @@ while a key is awaited and after every way out, and runs whose standard
 input and output are not the terminal."""
 
 import os
+import resource
 import signal
 import subprocess
 
@@ -48,6 +49,12 @@ def modes(session):
     tty = session.display("#{pane_tty}")
     flags = subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True, check=True).stdout.split()
     return [flag for flag in flags if flag.lstrip("-") in ("icanon", "echo")]
+
+
+def no_file_may_grow():
+    """A file-size limit of 0 bytes, with SIGXFSZ as a program finds it at start (Python's
+    subprocess gives it back its default)."""
+    resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
 
 
 KEY_MODE = ["-icanon", "-echo"]
@@ -103,6 +110,7 @@ class OnTheTerminal(ConverterTestCase):
         self.assert_top_line_only(session, "AREAS.BBS created.")
         self.assertEqual(modes(session), LINE_MODE)
         self.assertEqual(self.get("areas.bbs"), MESSAGES_RA_OUTPUT)
+        self.assertEqual(self.get("areas.bbs.bak"), b"old")  # the file replaced, as it was
         self.assertNotIn("AREAS.BBS", self.entries())
 
     def test_ignored_keys_then_n_keeps_the_file(self):
@@ -184,6 +192,19 @@ class Redirected(ConverterTestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, (QUESTION + "\n" + REFUSED + "\n").encode())
                 self.assertEqual(self.get("AREAS.BBS"), b"old")
+
+    def test_a_file_size_limit_is_a_write_error_like_any_other(self):
+        self.put("areas.bbs", b"old")
+        cases = [("dpw", "new.bbs", b"", "dpw: cannot create NEW.BBS: File too large"),
+                 ("dpx", "AREAS.BBS", b"y", "dpx: cannot write AREAS.BBS: File too large")]
+        for program, name, keys, error in cases:
+            with self.subTest(program=program, name=name):
+                result = subprocess.run([tmuxlib.binary(program), name], cwd=self.folder, input=keys,
+                                        capture_output=True, timeout=30, preexec_fn=no_file_may_grow)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), error + "\n")
+                self.assertEqual(self.entries(), ["CONFIG.BBS", "areas.bbs", "messages.ra"])
+                self.assertEqual(self.get("areas.bbs"), b"old")
 
     def test_file_error_is_one_line_on_standard_error_and_status_1(self):
         result = subprocess.run([tmuxlib.binary("dpw"), "nodir/a.bbs"], cwd=self.folder,

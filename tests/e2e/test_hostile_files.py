@@ -1,8 +1,9 @@
 """The programs on files that are not what they should be: links to
-/dev/zero, FIFOs, a 2 GB sparse messages.ra, 50 MB lines, cue files that
-exist but cannot be read. Each run ends at once, within a fixed memory
-(an address-space limit far below what a whole-file read would take),
-with the one error line and status 1, or with the right result.
+/dev/zero, FIFOs, a 2 GB sparse messages.ra, 8 GB sparse text files, long
+lines, cue files that exist but cannot be read. Each run ends at once,
+within a fixed memory (an address-space limit far below what a whole-file
+read would take), with the one error line and status 1, the error box, or
+the right result.
 
 The memory limit leaves no room for the sanitizers' shadow memory, so
 those runs use the build without sanitizers named by SUITE_PLAIN_BIN_DIR.
@@ -20,6 +21,9 @@ import tmuxlib
 MEMORY_LIMIT = 64 * 1024 * 1024  # bytes of address space
 NOBODY = 65534
 RUN_TIMEOUT = 10  # seconds; each run should take a fraction of one
+SPARSE_SIZE = 8 * 1024 ** 3  # far past every text file's size limit; reading it would take a minute
+CUE_FILE_LIMIT = 64 * 1024
+ZETRA_CUE, NODE_CUE, AREAS_CUE = b" 1 \r\nzetra.ctl\r\n", b"363/34     \r\n", b" 1 \r\nareas.bbs   \r\n"
 
 
 def plain(name):
@@ -102,16 +106,69 @@ class CueFiles(HostileFiles):
                 self.assert_one_line(session, "marlinex: cannot read %s: not a regular file" % name)
                 self.assertTrue(os.path.islink(self.path(name)))
 
-    def test_a_50_mb_line_costs_no_more_than_a_short_one(self):
-        self.put("zetra.cue", b" 2 \r\n" + b"x" * (50 * 1024 * 1024) + b"\r\nabc.ctl\r\n")
-        self.put("node.cue", b"363/34" + b" " * (50 * 1024 * 1024) + b"9\r\n")
+    def test_lines_as_long_as_the_limit_allows_cost_no_more_than_short_ones(self):
+        self.put("zetra.cue", b" 2 \r\n" + b"x" * (CUE_FILE_LIMIT - 100) + b"\r\nabc.ctl\r\n")
+        self.put("node.cue", b"363/34" + b" " * (CUE_FILE_LIMIT - 100) + b"9\r\n")
+        self.put("abc.ctl", b"NODE 1/1 " + b"y" * (15 * 1024 * 1024) + b"\r\nDUPPATH C:\\DUP\r\n")
         session = self.start_limited_marlinex()
         session.wait_for(" Marlinex 1.1 ", timeout=RUN_TIMEOUT)
         session.send_keys("Space")  # the pick list of the catalogue
         session.wait_for(" (A) - xxxxxxxxxxxx ", timeout=RUN_TIMEOUT)
         self.assertIn(" (B) -      abc.ctl ", session.text())
-        session.send_keys("Escape")
+        session.send_keys("Down", "Enter")
+        session.wait_for(" Edit it anyway ", timeout=RUN_TIMEOUT)  # the NODE line is cut by the reader
+        session.send_keys("Down", "Enter")
+        session.wait_for(" Keyword           - Defined ", timeout=RUN_TIMEOUT)
         self.assertFalse(session.exited())
+
+
+class FilesPastTheirLimit(HostileFiles):
+    """A text file larger than its kind's size limit is refused before any
+    of it is read: at start-up with one line and status 1, on opening with
+    the error box. The files are sparse, so reading one would take a minute."""
+
+    def put_sparse(self, name, start):
+        with open(self.path(name), "wb") as f:
+            f.write(start)
+            f.truncate(SPARSE_SIZE)
+
+    def test_a_cue_file_past_its_limit_stops_the_start_up(self):
+        cases = [("marlinex", "zetra.cue", {"zetra.cue": ZETRA_CUE, "node.cue": NODE_CUE}),
+                 ("marlinex", "node.cue", {"zetra.cue": ZETRA_CUE, "node.cue": NODE_CUE}),
+                 ("tagsmith", "areas.cue", {"areas.cue": AREAS_CUE})]
+        for program, large, files in cases:
+            with self.subTest(program=program, large=large):
+                for name in os.listdir(self.folder):
+                    os.remove(self.path(name))
+                for name, data in files.items():
+                    self.put(name, data)
+                self.put_sparse(large, files[large])
+                session = self.start([tmuxlib.binary(program)])
+                self.assertEqual(session.wait_exit(timeout=RUN_TIMEOUT), 1)
+                self.assert_one_line(session, "%s: cannot read %s: File too large" % (program, large))
+                self.assertEqual(sorted(os.listdir(self.folder)), sorted(files))
+                self.assertEqual(os.path.getsize(self.path(large)), SPARSE_SIZE)
+
+    def test_a_control_file_or_area_file_past_its_limit_is_refused_on_opening(self):
+        cases = [("marlinex", "zetra.ctl", {"zetra.cue": ZETRA_CUE, "node.cue": NODE_CUE}, " Marlinex 1.1 ",
+                  ["Space"], " (A) -    zetra.ctl "),
+                 ("tagsmith", "areas.bbs", {"areas.cue": AREAS_CUE}, " Tagsmith 1.1 ", ["Enter"],
+                  " (A) -    areas.bbs ")]
+        for program, large, files, menu, to_pick_list, pick in cases:
+            with self.subTest(program=program, large=large):
+                for name, data in files.items():
+                    self.put(name, data)
+                self.put_sparse(large, b"NODE 363/34\r\n")
+                session = self.start([tmuxlib.binary(program)])
+                session.wait_for(menu, timeout=RUN_TIMEOUT)
+                session.send_keys(*to_pick_list)
+                session.wait_for(pick, timeout=RUN_TIMEOUT)
+                session.send_keys("Enter")
+                session.wait_for("cannot read %s: File too large" % large, timeout=RUN_TIMEOUT)
+                session.send_keys("x")
+                session.wait_for(menu, timeout=RUN_TIMEOUT)
+                self.assertFalse(session.exited())
+                self.assertEqual(os.path.getsize(self.path(large)), SPARSE_SIZE)
 
 
 class UnreadableCueFiles(HostileFiles):
@@ -134,7 +191,7 @@ class UnreadableCueFiles(HostileFiles):
         return session
 
     def test_an_unreadable_cue_file_is_never_overwritten(self):
-        zetra, node, areas = b" 1 \r\nzetra.ctl\r\n", b"363/34     \r\n", b" 1 \r\nareas.bbs   \r\n"
+        zetra, node, areas = ZETRA_CUE, NODE_CUE, AREAS_CUE
         cases = [("marlinex", "node.cue", {"zetra.cue": zetra, "node.cue": node}),
                  ("marlinex", "zetra.cue", {"zetra.cue": zetra, "node.cue": node}),
                  ("marlinex", "node.cue", {"node.cue": node}),

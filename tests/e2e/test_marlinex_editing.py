@@ -47,6 +47,8 @@ class MarlinexEditing(tmuxlib.FolderTest):
         s.send_keys("Enter")
         s.wait_for(" (A) -    zetra.ctl ")
         s.send_keys("Enter")
+        s.wait_for(" Edit it anyway ")  # the worked example's comment
+        s.send_keys("Down", "Enter")
         self.back_to_overview(s)
         self.wait_text(s, 2, 12, "zetra.ctl")
         self.wait_text(s, 8, 2, " Node              -     Yes ")
@@ -154,7 +156,8 @@ class MarlinexEditing(tmuxlib.FolderTest):
                          + line("FILESPATH C:\\FILES\\IN", 50)
                          + line("", 50)
                          + line("", 50))
-        self.assertEqual(sorted(os.listdir(self.folder)), ["node.cue", "zetra.ctl", "zetra.cue"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["node.cue", "zetra.ctl", "zetra.ctl.bak", "zetra.cue"])
+        self.assertEqual(self.get("zetra.ctl.bak"), WORKED_EXAMPLE)
         self.assertEqual(self.get("node.cue"), b"363/34     \r\n")  # saved only from the setup screen
 
 

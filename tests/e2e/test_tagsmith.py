@@ -70,7 +70,7 @@ class TagsmithEndToEnd(tmuxlib.FolderTest):
         s.wait_for(" Tagsmith 1.1 ")
         self.assertEqual(self.get("AREAS.BBS"),
                          HEADER + b"1 WIZARD\r\n9 Nine_lives 800 363/320\r\n10 Caf\x82_talk\r\n200 NETMAIL\r\n")
-        self.assertEqual(sorted(os.listdir(self.folder)), ["AREAS.BBS", "areas.cue", "messages.ra"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["AREAS.BBS", "AREAS.BBS.bak", "areas.cue", "messages.ra"])
 
         s.send_keys("Up", "Enter")  # Quit Tagsmith
         self.assertEqual(s.wait_exit(), 0)

@@ -227,13 +227,13 @@ def assert_restored(test, session):
 class MarlinexEnds(unittest.TestCase):
     """marlinex at its main menu, ended by a signal: the shell goes on below the picture."""
 
-    def start(self, command, height=25):
+    def start(self, command, height=25, node_cue=b"363/34     \r\n"):
         folder = tempfile.mkdtemp(prefix="marlinex-end-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         with open(os.path.join(folder, "zetra.cue"), "wb") as f:
             f.write(b" 1 \r\nzetra.ctl   \r\n")
         with open(os.path.join(folder, "node.cue"), "wb") as f:
-            f.write(b"363/34     \r\n")
+            f.write(node_cue)
         session = tmuxlib.Session(command, cwd=folder, height=height)
         self.addCleanup(session.close)
         return session, folder
@@ -257,6 +257,23 @@ class MarlinexEnds(unittest.TestCase):
         self.assertEqual(session.wait_exit(), 128 + signal.SIGHUP)
         self.assertEqual(session.screen(), before)
         self.assertEqual(session.cursor(), (26, 1))
+        assert_restored(self, session)
+
+    def test_a_file_size_limit_makes_a_save_an_ordinary_write_error(self):
+        # node.cue unpadded, so that a save of "363/34     " has other bytes to write
+        session, folder = self.start("ulimit -f 0; exec '%s'" % tmuxlib.binary("marlinex"), node_cue=b"363/34\r\n")
+        session.wait_for(" Marlinex 1.1 ")
+        session.send_keys("Down", "Down", "Down", "Enter")
+        session.wait_for(" Setup ")
+        session.send_keys("Up", "Enter")  # Save
+        session.wait_for("cannot write node.cue: File too large")
+        self.assertEqual(sorted(os.listdir(folder)), ["node.cue", "zetra.cue"])
+        with open(os.path.join(folder, "node.cue"), "rb") as f:
+            self.assertEqual(f.read(), b"363/34\r\n")
+        session.send_keys("Down", "Enter")  # Leave without saving: back to the Setup screen
+        session.wait_for(lambda s: "File too large" not in "".join(s.screen()), what="the box closed")
+        session.kill(signal.SIGTERM)
+        self.assertEqual(session.wait_exit(), 128 + signal.SIGTERM)
         assert_restored(self, session)
 
     def test_a_terminal_that_cannot_address_the_cursor_is_refused(self):

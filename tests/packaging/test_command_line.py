@@ -1,6 +1,8 @@
-"""--help and --version of every program: answered on standard output with
-status 0 before any file or the terminal is touched; every other argument
-list goes to the program as before."""
+"""The command lines of every program: -h, --help and --version answered
+on standard output with status 0, and a wrong command line (an unknown
+option, or for a converter a name that begins with "-") refused on
+standard error with status 2, before any file or the terminal is touched;
+every other argument list goes to the program as before."""
 
 import os
 import shutil
@@ -46,37 +48,52 @@ class CommandLine(unittest.TestCase):
         self.assertIn("\n       dpw --version\n", result.stdout)
         self.assertIn(" dpw(1) ", result.stdout)
 
-    def test_other_argument_lists_go_to_the_program(self):
-        cases = [
-            ("dpw", ["--help", "x"], 1, "Messages.ra not found.\n"),
-            ("dpx", ["--HELP"], 1, "Config.bbs not found.\n"),
-            ("dpw", ["-h"], 1, "Messages.ra not found.\n"),
-        ]
-        for program, arguments, status, output in cases:
-            with self.subTest(program=program, arguments=arguments):
-                result = self.run_in_folder(program, *arguments)
-                self.assertEqual((result.returncode, result.stdout), (status, output))
+    def test_a_wrong_command_line_is_refused_with_status_2_and_touches_nothing(self):
         with open(os.path.join(self.folder, "messages.ra"), "wb") as f:
             f.write(bytes([6]) + b"WIZARD".ljust(127, b"\0"))
-        result = self.run_in_folder("dpw", "--version", "x")
-        self.assertEqual((result.returncode, result.stdout), (0, "--VERSION X created.\n"))
-        for editor in (p for p in suite.programs() if p in suite.EDITORS):
-            with self.subTest(program=editor):
-                # Not answered, so the editor looks for its terminal as before.
-                self.assertEqual(self.run_in_folder(editor, "--helpme").returncode, 2)
+        converter_hint = ' (write ./%s for a file whose name begins with "-")'
+        cases = [
+            ("dpw", ["--help", "me"], "dpw: --help must be the only argument"),
+            ("dpw", ["--version", "x"], "dpw: --version must be the only argument"),
+            ("dpw", ["-x"], "dpw: unknown option -x" + converter_hint % "-x"),
+            ("dpx", ["--HELP"], "dpx: unknown option --HELP" + converter_hint % "--HELP"),
+            ("dpx", ["  -areas.bbs"], "dpx: unknown option -areas.bbs" + converter_hint % "-areas.bbs"),
+            ("marlinex", ["--helpme"], "marlinex: unknown option --helpme"),
+            ("marlinex", ["-h", "x"], "marlinex: -h must be the only argument"),
+            ("tagsmith", ["areas.bbs", "-x"], "tagsmith: unknown option -x"),
+        ]
+        for program, arguments, line in cases:
+            if program not in suite.programs():
+                continue
+            with self.subTest(program=program, arguments=arguments):
+                result = self.run_in_folder(program, *arguments)
+                hint = "Try '%s --help' for more information.\n" % program
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", line + "\n" + hint))
+                self.assertEqual(os.listdir(self.folder), ["messages.ra"])
+
+    def test_h_is_help_and_a_name_after_dot_slash_may_begin_with_a_dash(self):
+        for program in suite.programs():
+            with self.subTest(program=program):
+                self.assertEqual(self.run_in_folder(program, "-h").stdout, self.run_in_folder(program, "--help").stdout)
+        with open(os.path.join(self.folder, "messages.ra"), "wb") as f:
+            f.write(bytes([6]) + b"WIZARD".ljust(127, b"\0"))
+        result = self.run_in_folder("dpw", "./-x")
+        self.assertEqual((result.returncode, result.stdout), (0, "./-X created.\n"))
+        self.assertEqual(sorted(os.listdir(self.folder)), ["-X", "messages.ra"])
 
     def test_on_a_terminal_the_screen_and_the_modes_stay_as_they_were(self):
         for program in suite.programs():
-            with self.subTest(program=program):
-                help_text = self.run_in_folder(program, "--help").stdout
-                session = tmuxlib.Session("printf 'old text\\n'; exec %s --help" % suite.binary(program), cwd=self.folder)
-                self.addCleanup(session.close)
-                self.assertEqual(session.wait_exit(), 0)
-                lines = ["old text"] + help_text.splitlines()
-                self.assertEqual([row.rstrip() for row in session.screen()[:len(lines)]], lines)
-                self.assertEqual(modes(session), ["icanon", "echo"])
-                self.assertEqual(os.listdir(self.folder), [])
-
+            for argument in ("--help", "-x"):
+                with self.subTest(program=program, argument=argument):
+                    answer = self.run_in_folder(program, argument)
+                    session = tmuxlib.Session("printf 'old text\\n'; exec %s %s" % (suite.binary(program), argument),
+                                              cwd=self.folder)
+                    self.addCleanup(session.close)
+                    self.assertEqual(session.wait_exit(), answer.returncode)
+                    lines = ["old text"] + (answer.stdout + answer.stderr).splitlines()
+                    self.assertEqual([row.rstrip() for row in session.screen()[:len(lines)]], lines)
+                    self.assertEqual(modes(session), ["icanon", "echo"])
+                    self.assertEqual(os.listdir(self.folder), [])
 
 if __name__ == "__main__":
     suite.main()

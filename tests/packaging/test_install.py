@@ -1,8 +1,8 @@
 """make install, as a user runs it on a machine with only a compiler, CMake
-and make: a release build of its own, installed into a temporary prefix,
-holds the programs, their man pages and the documents, and no installed
-program carries a sanitizer runtime. The staged install of a package
-(DESTDIR) puts the same files under the stage."""
+and make: a release build of its own, which builds the programs alone,
+installed into a temporary prefix, holds the programs, their man pages and
+the documents, and no installed program carries a sanitizer runtime. The
+staged install of a package (DESTDIR) puts the same files under the stage."""
 
 import os
 import shutil
@@ -52,6 +52,11 @@ class Install(unittest.TestCase):
             if path:
                 os.symlink(path, os.path.join(tools, tool))
         env = {"PATH": tools, "HOME": cls.scratch, "LC_ALL": "C"}
+        # Emptied, so that it holds what this build links and nothing older.
+        bin_folder = os.path.join(cls.build, "bin")
+        os.makedirs(bin_folder, exist_ok=True)
+        for name in os.listdir(bin_folder):
+            os.unlink(os.path.join(bin_folder, name))
         cls.make = subprocess.run(
             ["make", "-C", suite.options.source_dir, "install", "PREFIX=" + cls.prefix, "RELEASE_BUILD=" + cls.build,
              "JOBS=2", "CMAKE_FLAGS=-DCMAKE_CXX_COMPILER=" + suite.options.cxx],
@@ -75,6 +80,8 @@ class Install(unittest.TestCase):
         self.assertIn("CMAKE_GENERATOR:INTERNAL=Unix Makefiles\n", cache)
         self.assertIn("CMAKE_BUILD_TYPE:STRING=Release\n", cache)
         self.assertIn("SUITE_SANITIZE:BOOL=OFF\n", cache)
+        # The programs alone: the bench programs are not built.
+        self.assertEqual(sorted(os.listdir(os.path.join(self.build, "bin"))), sorted(suite.programs()))
 
     def test_the_prefix_holds_the_programs_their_pages_and_the_documents(self):
         self.assert_installed()

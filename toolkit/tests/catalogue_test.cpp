@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr CatalogueSettings kSettings{"areas.cue", "areas.bbs", "Areas.bbs", "AREAS.CUE"};
+constexpr CatalogueSettings kSettings{kAreasCue, "areas.bbs", "Areas.bbs"};
 
 using CatalogueFile = TempFolderTest;
 
@@ -73,6 +73,13 @@ TEST(CatalogueName, FileNameDropsOnlyTrailingBlanks) {
   catalogue.append("            ");
   EXPECT_EQ(catalogueFileName(catalogue, 1), " a.ctl");
   EXPECT_EQ(catalogueFileName(catalogue, 2), "");
+}
+
+TEST(CatalogueName, TheSuitesCueFilesInAnyCaseAreNoFilesToEdit) {
+  for (const char* name : {"zetra.cue", "NODE.CUE", " Areas.Cue  ", "node.cue   "})
+    EXPECT_TRUE(isSuiteCueFile(name)) << name;
+  for (const char* name : {"zetra.ctl", "node.cue.bak", "areas.cu", "xnode.cue", ""})
+    EXPECT_FALSE(isSuiteCueFile(name)) << name;
 }
 
 }  // namespace

@@ -62,4 +62,23 @@ TEST(ErrorBox, TheSaveQuestionOffersTryAgainAndLeave) {
   EXPECT_TRUE(attrs(f, 15, 30, 22, 0x70));
 }
 
+TEST(ErrorBox, TheChangedOnDiskQuestionOffersOverwriteAndLeave) {
+  HeadlessUi h({Esc, Down, Enter});  // Esc does not leave the question
+  fillBackground(h.ui.screen);
+  EXPECT_FALSE(askOverwriteChanged(h.ui, "zetra.ctl"));
+  EXPECT_EQ(h.console.keysLeft(), 0u);
+  EXPECT_EQ(picture(h.console.shown, 10, 15, 17, 66), (std::vector<std::string>{
+                                                          "#+-----------------------------------------------+##",
+                                                          "#| zetra.ctl changed on disk since it was opened |##",
+                                                          "#+-----------------------------------------------+##",
+                                                          "##############+----------------------+##############",
+                                                          "##############| Overwrite it         |##############",
+                                                          "##############| Leave without saving |##############",
+                                                          "##############+----------------------+##############",
+                                                          "####################################################",
+                                                      }));
+  HeadlessUi overwrite({Enter});
+  EXPECT_TRUE(askOverwriteChanged(overwrite.ui, "zetra.ctl"));  // where the bar starts
+}
+
 }  // namespace

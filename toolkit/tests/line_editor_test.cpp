@@ -23,11 +23,11 @@ struct Edit {
 
 // Edits a five-cell field at row 5, column 12; a script without an exit key
 // stops when it runs out of keys.
-Edit edit(std::string value, std::vector<int> keys, int exitCount = 8, const std::string& allowed = kDigits) {
+Edit edit(std::string value, std::vector<int> keys, int lastExit = 8, const std::string& allowed = kDigits) {
   HeadlessUi h(std::move(keys));
   int result = kNoExit;
   try {
-    result = editLine(h.ui, allowed, value, std::string(value.size(), ' '), 5, 12, 0x07, 0, exitCount);
+    result = editLine(h.ui, allowed, value, std::string(value.size(), ' '), 5, 12, 0x07, lastExit);
   } catch (const console::KeysExhausted&) {
   }
   return {value, result, h.console.shown.cursorCol - 12, h.console.bells, h.console.shown.cursorShape};
@@ -113,7 +113,7 @@ TEST(LineEditor, CursorShapeFollowsTheModeAndIsRestoredOnExit) {
   moveCursor(h.ui.screen, 20, 40);
   setCursorShape(h.ui.screen, console::CursorShape::Hidden);
   std::string value = "     ";
-  EXPECT_EQ(editLine(h.ui, kDigits, value, "     ", 5, 12, 0x07, 0, 8), 1);
+  EXPECT_EQ(editLine(h.ui, kDigits, value, "     ", 5, 12, 0x07, 8), 1);
   EXPECT_EQ(h.ui.screen.frame.cursorRow, 20);
   EXPECT_EQ(h.ui.screen.frame.cursorCol, 40);
   EXPECT_EQ(h.ui.screen.frame.cursorShape, console::CursorShape::Hidden);
@@ -123,7 +123,7 @@ TEST(LineEditor, FieldShowsBlackOnLightGreyThroughItsMask) {
   for (int attr : {0x07, 0x0F}) {
     HeadlessUi h({key::End, key::Enter});
     std::string value = "1234";
-    editLine(h.ui, kDigits, value, "  /  ", 5, 12, attr, 0, 8);
+    editLine(h.ui, kDigits, value, "  /  ", 5, 12, attr, 8);
     EXPECT_EQ(h.text(5, 12, 5), "12/34");
     EXPECT_TRUE(h.attrs(5, 12, 5, attr == 0x07 ? 0x70 : 0xF0 & 0x7F));
     EXPECT_EQ(h.console.shown.cursorCol, 17);  // just after the mask
@@ -134,7 +134,7 @@ TEST(LineEditor, MaskCharactersAreSkippedByTheCursor) {
   HeadlessUi h({Right, Right, '9'});
   std::string value = "1234";
   try {
-    editLine(h.ui, kDigits, value, "  /  ", 5, 12, 0x07, 0, 8);
+    editLine(h.ui, kDigits, value, "  /  ", 5, 12, 0x07, 8);
   } catch (const console::KeysExhausted&) {
   }
   EXPECT_EQ(value, "1294");
@@ -148,7 +148,7 @@ TEST(PlainLineEditor, LongFieldWrapsPastColumn80) {
   value.replace(0, 3, "abc");
   value[254] = 'Q';
   try {
-    editPlainLine(h.ui, "abcz Q", value, 6, 1, 0x07, 0, 8);
+    editPlainLine(h.ui, "abcz Q", value, 6, 1, 0x07, 8);
   } catch (const console::KeysExhausted&) {
   }
   EXPECT_EQ(h.cell(6, 1).ch, 'a');
@@ -164,7 +164,7 @@ TEST(PlainLineEditor, LongFieldWrapsPastColumn80) {
 TEST(PlainLineEditor, FieldStartingMidRowContinuesOnTheNextRow) {
   HeadlessUi h({Home, Right, Right, Right, 'x', Enter});
   std::string value = "12345";
-  EXPECT_EQ(editPlainLine(h.ui, "x", value, 3, 78, 0x07, 0, 8), 1);
+  EXPECT_EQ(editPlainLine(h.ui, "x", value, 3, 78, 0x07, 8), 1);
   EXPECT_EQ(value, "123x5");
   EXPECT_EQ(h.text(3, 78, 3), "123");
   EXPECT_EQ(h.text(4, 1, 2), "x5");

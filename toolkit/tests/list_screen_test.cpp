@@ -4,6 +4,7 @@
 
 #include "console/keys.h"
 #include "files/fields.h"
+#include "testing/shared_dialogs.h"
 #include "testing/ui_test_support.h"
 
 namespace {
@@ -74,22 +75,39 @@ TEST(PagedListPicker, ShowsThePageAsAMenuOverTheListBox) {
 }
 
 TEST(ListScreen, CommandMenuNoneBoxAndDeleteQuestion) {
-  HeadlessUi h({Down, Enter});
+  HeadlessUi h;
+  h.console.addCheck([&] {  // as the question comes up, the bar on No
+    EXPECT_EQ(attrPicture(h.console.shown, 14, 1, 21, 18), (std::vector<std::string>{
+                                                               "wwwwwwwwwwwwwwww..",
+                                                               "wwwwwwwwwwwwwwww##",
+                                                               "wwwwwwwwwwwwwwww##",
+                                                               "..##wwwwwww#######",
+                                                               "....w#####w##.....",
+                                                               "....wwwwwww##.....",
+                                                               "....wwwwwww##.....",
+                                                               "......#######.....",
+                                                           }));
+  });
+  h.console.addKeys({Down, Enter});
   fillBackground(h.ui.screen);
   drawListCommandBox(h.ui);
   drawNoneBox(h.ui);
   EXPECT_TRUE(confirmDeleteLine(h.ui));
+  EXPECT_EQ(h.console.checksLeft(), 0u);
   EXPECT_EQ(picture(h.console.shown, 4, 34, 6, 44),
             (std::vector<std::string>{"+---------+", "|   None  |", "+---------+"}));
-  EXPECT_EQ(picture(h.console.shown, 14, 1, 20, 16), (std::vector<std::string>{
-                                                         "+--------------+",
-                                                         "| Delete this? |",
-                                                         "+--------------+",
-                                                         "####+-----+#####",
-                                                         "####| No  |#####",
-                                                         "####| Yes |#####",
-                                                         "####+-----+#####",
+  EXPECT_EQ(picture(h.console.shown, 14, 1, 21, 18), (std::vector<std::string>{
+                                                         "+--------------+##",
+                                                         "| Delete this? |##",
+                                                         "+--------------+##",
+                                                         "####+-----+#######",
+                                                         "####| No  |#######",
+                                                         "####| Yes |#######",
+                                                         "####+-----+#######",
+                                                         "##################",
                                                      }));
+  EXPECT_TRUE(attrs(h.console.shown, 19, 6, 5, 0x70));  // Yes chosen
+  EXPECT_TRUE(showsDeleteQuestion(h.console.shown));
 
   HeadlessUi commands({' '});
   EXPECT_EQ(chooseListCommand(commands.ui, attr::Backdrop), kListAdd);  // the space bar picks Add

@@ -14,15 +14,15 @@ struct MenuRun {
   int bells;
 };
 
-MenuRun runSetupMenu(std::vector<int> keys, int hotAttr = 0x0F, std::vector<std::string> items = kSetupItems) {
+MenuRun runSetupMenu(std::vector<int> keys, std::uint8_t hotAttr = 0x0F, std::vector<std::string> items = kSetupItems) {
   HeadlessUi h(std::move(keys));
-  int result = runMenu(h.ui, static_cast<int>(items.size()), items, 4, 1, 0x0F, hotAttr, 0x07, 0);
+  int result = runMenu(h.ui, items, 4, 1, {0x0F, hotAttr, 0x07});
   return {result, h.console.bells};
 }
 
 TEST(Menu, DrawsItsFrameAndItemsWithTheBarOnItemOne) {
   HeadlessUi h({key::Esc});
-  runMenu(h.ui, 3, kSetupItems, 4, 1, 0x0F, 0x0F, 0x07, 0);
+  runMenu(h.ui, kSetupItems, 4, 1, {0x0F, 0x0F, 0x07});
   const console::Frame& shown = h.console.shown;  // as the operator saw it
   EXPECT_EQ(shown.at(4, 1).ch, 218);
   EXPECT_EQ(shown.at(4, 2).ch, 196);
@@ -93,9 +93,9 @@ TEST(Menu, FirstCharacterSelectionOffWithoutHotColourOrWithAnEmptyItem) {
 }
 
 TEST(Menu, FirstCharacterIsDrawnInTheHotColour) {
-  for (int hot : {0x0E, 0}) {
+  for (const std::uint8_t hot : {std::uint8_t{0x0E}, std::uint8_t{0x00}}) {
     HeadlessUi h({key::Esc});
-    runMenu(h.ui, 3, kSetupItems, 4, 1, 0x0F, hot, 0x07, 0);
+    runMenu(h.ui, kSetupItems, 4, 1, {0x0F, hot, 0x07});
     EXPECT_EQ(h.cell(6, 2).attr, hot == 0 ? 0x0F : 0x0E);
     EXPECT_EQ(h.cell(6, 3).attr, 0x0F);
   }
@@ -103,21 +103,19 @@ TEST(Menu, FirstCharacterIsDrawnInTheHotColour) {
 
 TEST(Menu, BarColourIsSwappedOnlyWithAnEmptyHighNibble) {
   struct Case {
-    int barAttr;
+    std::uint8_t barAttr;
     std::uint8_t shown;
   };
   for (const Case& c : {Case{0x07, 0x70}, Case{0x0F, 0x70}, Case{0x01, 0x10}, Case{0x1E, 0x1E}, Case{0x8F, 0x8F}}) {
     HeadlessUi h({key::Enter});
-    runMenu(h.ui, 3, kSetupItems, 4, 1, 0x0F, 0x0F, c.barAttr, 0);
+    runMenu(h.ui, kSetupItems, 4, 1, {0x0F, 0x0F, c.barAttr});
     EXPECT_TRUE(h.attrs(5, 2, 7, c.shown)) << c.barAttr;  // a chosen item stays highlighted
   }
 }
 
 TEST(Menu, ChooseFromMenuRunsAgainOnEscLeftAndRight) {
   HeadlessUi h({key::Down, key::Esc, key::Down, key::Left, key::Right, key::Down, key::Enter});
-  h.ui.menuItems[0] = " Yes ";
-  h.ui.menuItems[1] = " No  ";
-  EXPECT_EQ(chooseFromMenu(h.ui, 2, 10, 10), 2);
+  EXPECT_EQ(chooseFromMenu(h.ui, {" Yes ", " No  "}, 10, 10), 2);
   EXPECT_EQ(h.console.bells, 0);
 }
 

@@ -6,14 +6,6 @@
 
 namespace {
 
-TEST(ScreenColours, ColorAttrPacksForegroundAndBackground) {
-  EXPECT_EQ(colorAttr(15, 0), 0x0F);
-  EXPECT_EQ(colorAttr(7, 0), 0x07);
-  EXPECT_EQ(colorAttr(0, 7), 0x70);
-  EXPECT_EQ(colorAttr(7, 12), 0xC7);  // background 8-15 sets the blink bit
-  EXPECT_EQ(colorAttr(1, 17), 0x11);
-}
-
 struct StyleCase {
   int style;
   std::uint8_t topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
@@ -24,7 +16,7 @@ class BoxStyles : public ::testing::TestWithParam<StyleCase> {};
 TEST_P(BoxStyles, FrameCharactersFollowTheStyle) {
   const StyleCase c = GetParam();
   Screen screen;
-  drawBox(screen, 5, 10, 8, 20, c.style, 0x0F, 0x70, 0);
+  drawBox(screen, {5, 10, 8, 20}, c.style, 0x0F, 0x70);
   const console::Frame& f = screen.frame;
   EXPECT_EQ(f.at(5, 10).ch, c.topLeft);
   EXPECT_EQ(f.at(5, 15).ch, c.horizontal);
@@ -52,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScreenBoxes, ShadowIsAnLShapedStripOverTheBackdrop) {
   Screen screen;
   fillBackground(screen);
-  drawBox(screen, 1, 30, 3, 45, 1, 0x0F, 0x77, 0);  // only bits 3-7 of the shadow count
+  drawBox(screen, {1, 30, 3, 45}, kSingleLines, 0x0F, 0x77);  // only bits 3-7 of the shadow count
   const console::Frame& f = screen.frame;
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
@@ -68,7 +60,7 @@ TEST(ScreenBoxes, CellsOutsideTheScreenAreIgnored) {
   Screen screen;
   fillBackground(screen);
   const console::Frame before = screen.frame;
-  drawBox(screen, 23, 70, 25, 80, 1, 0x0F, 0x70, 0);  // shadow falls off both edges
+  drawBox(screen, {23, 70, 25, 80});  // shadow falls off both edges
   EXPECT_EQ(screen.frame.at(25, 80).ch, 217);
   EXPECT_EQ(screen.frame.at(24, 80).attr, 0x0F);
   EXPECT_EQ(screen.frame.at(25, 72).attr, 0x0F);
@@ -77,7 +69,7 @@ TEST(ScreenBoxes, CellsOutsideTheScreenAreIgnored) {
 
 TEST(ScreenBackdrop, FillsEveryCellAndLeavesBrightWhite) {
   Screen screen;
-  setTextColor(screen, 1, 2);
+  setTextColor(screen, 0x21);
   fillBackground(screen);
   for (const console::Cell& c : screen.frame.cells) {
     ASSERT_EQ(c.ch, 178);
@@ -150,7 +142,7 @@ TEST(ScreenText, WritingPastRow25ScrollsInTheCurrentColour) {
 TEST(ScreenText, ClearUsesTheCurrentColourAndHomesTheCursor) {
   Screen screen;
   moveCursor(screen, 9, 9);
-  setTextColor(screen, 15, 0);
+  setTextColor(screen, attr::Text);
   clearScreen(screen);
   EXPECT_EQ(screen.frame.at(25, 80), (console::Cell{' ', 0x0F}));
   EXPECT_EQ(screen.frame.cursorRow, 1);

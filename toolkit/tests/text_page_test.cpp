@@ -31,7 +31,16 @@ TEST(TextPage, LaysOutTitleTextAndKeyBoxAndWaitsForAnyKey) {
                 "################################################################################",
             }));
   EXPECT_EQ(attrPicture(f, 2, 43, 3, 46), (std::vector<std::string>{"w..#", "w..#"}));
-  EXPECT_EQ(attrPicture(f, 8, 1, 9, 4), (std::vector<std::string>{"wwww", "..##"}));
+  // The text box's shadow leaves two backdrop cells at its left end, and
+  // the key box's shadow runs over the backdrop below.
+  EXPECT_EQ(attrPicture(f, 8, 1, 12, 80),
+            (std::vector<std::string>{
+                "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                "..########################wwwwwwwwwwwwwwwwwwwwwwwwwwwww#########################",
+                "..........................wwwwwwwwwwwwwwwwwwwwwwwwwwwww##.......................",
+                "..........................wwwwwwwwwwwwwwwwwwwwwwwwwwwww##.......................",
+                "............................#############################.......................",
+            }));
   EXPECT_EQ(f.cursorRow, 10);
   EXPECT_EQ(f.cursorCol, 54);
 }

@@ -18,7 +18,7 @@ namespace {
 console::Frame keyScreen(int count, int code, const std::string& history) {
   Screen screen;
   fillBackground(screen);
-  drawBox(screen, 3, 10, 12, 70, 1, attr::Text, attr::Shadow, 0);
+  drawBox(screen, {3, 10, 12, 70});
   writeAt(screen, 4, 12, "Key echo: press keys, Esc twice quits", attr::Text);
   std::string line = "Key " + std::to_string(count) + ": " + (count == 0 ? "none" : std::to_string(code));
   line.resize(30, ' ');
