@@ -1,8 +1,8 @@
 #pragma once
-// Runs a function in a child process whose standard input, output and error
-// are a new pseudo-terminal, with a TerminalModel on the other side: what the
-// child writes goes into the model, the model's answers go back, and keys
-// are typed into it. For the console's tests and the bench.
+// Runs a function in a child process, or a program, whose standard input,
+// output and error are a new pseudo-terminal, with a TerminalModel on the
+// other side: what the child writes goes into the model, the model's answers
+// go back, and keys are typed into it. For the console's tests and the bench.
 
 #include <fcntl.h>
 #include <poll.h>
