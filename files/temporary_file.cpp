@@ -37,16 +37,50 @@ bool isFaultSignal(int signalNumber) {
   return false;
 }
 
-// Removes the temporary files, then hands the signal on to the disposition
-// that was there before.
-extern "C" void removeTemporariesOnSignal(int signalNumber, siginfo_t* info, void*) {
-  const int savedErrno = errno;
+void removeTemporaries() {
   for (int slot = 0; slot < kSlots; ++slot) {
     if (g_temporaries.exists[slot] == 0) continue;
     ::unlink(g_temporaries.paths[slot]);
     g_temporaries.exists[slot] = 0;
   }
-  ::sigaction(signalNumber, &g_temporaries.previous[signalNumber], nullptr);
+}
+
+bool isHandler(const struct sigaction& action) {
+  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+// Whether the program ends once the handling of this signal returns: its
+// disposition is the default again and it is pending, or it is a fault of
+// the program's own code, which happens again.
+bool endsOnReturn(int signalNumber, const siginfo_t* info) {
+  struct sigaction now {};
+  ::sigaction(signalNumber, nullptr, &now);
+  if (now.sa_handler != SIG_DFL) return false;
+  sigset_t pending;
+  ::sigpending(&pending);
+  return ::sigismember(&pending, signalNumber) == 1 ||
+         (isFaultSignal(signalNumber) && info != nullptr && info->si_code > 0);
+}
+
+// A handler that was there before decides first: a console's gives the
+// terminal back and ends the program, and then the temporary files go; one
+// that returns (a timer's, say) lets the save go on with its files. Without
+// one, the files go and the signal ends the program as it would have.
+extern "C" void removeTemporariesOnSignal(int signalNumber, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  const struct sigaction previous = g_temporaries.previous[signalNumber];
+  if (isHandler(previous)) {
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+      previous.sa_sigaction(signalNumber, info, context);
+    } else {
+      previous.sa_handler(signalNumber);
+    }
+    if (endsOnReturn(signalNumber, info)) removeTemporaries();
+    errno = savedErrno;
+    return;
+  }
+  removeTemporaries();
+  ::sigaction(signalNumber, &previous, nullptr);
   // A fault of the program's own code happens again when the handler
   // returns; any other signal is sent again, blocked until then.
   if (!isFaultSignal(signalNumber) || info == nullptr || info->si_code <= 0) ::raise(signalNumber);

@@ -3,9 +3,10 @@
 // folder of the file it is to replace, under a name ".tmp" and nine digits,
 // and is removed again unless it was renamed. For as long as one exists,
 // every ending signal (files/ending_signals.h) that the program does not
-// ignore removes it and then goes on to whatever handled the signal before
-// (a console's terminal restore, or the default), so the file layer needs
-// to know nothing of the consoles'. Its name is made before the file, in
+// ignore goes first to whatever handled it before (a console's terminal
+// restore) and removes it when the program then ends, by that handler or
+// by the default; a handler that returns lets the save go on. So the file
+// layer needs to know nothing of the consoles'. Its name is made before the file, in
 // room the handlers can reach, so nothing is allocated while it exists.
 // At most two exist at once: the new content and the backup of the old file.
 

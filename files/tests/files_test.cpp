@@ -369,6 +369,9 @@ extern "C" void consoleRestore(int signalNumber) {
   ::raise(signalNumber);
 }
 
+// What a timer's or a counter's handler does: note the signal and return.
+extern "C" void noteAndReturn(int) {}
+
 void limitFileSize(rlim_t bytes) {
   const rlimit limit{bytes, bytes};
   ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -388,6 +391,7 @@ struct SaveCase {
   std::function<void()> check = {};    // afterwards, beside "no temporary file anywhere"
   std::function<void()> inChild = {};  // in the child, just before the save
   bool ignored = false;                // the program ignores the signal: the save goes on
+  bool handlerReturns = false;         // the program's handler for it returns: the save goes on
   Backup backup = Backup::None;
   std::size_t heldAtFlush = 1;  // held at the first file's flush, or at the second (a backup's copy)
 };
@@ -476,6 +480,7 @@ class SavePolicy : public FilesTest {
     if (c.signalWhileHeld != 0) ::signal(c.signalWhileHeld, SIG_DFL);
     if (c.consoleHandler) ::signal(c.signalWhileHeld, consoleRestore);
     if (c.ignored) ::signal(c.signalWhileHeld, SIG_IGN);
+    if (c.handlerReturns) ::signal(c.signalWhileHeld, noteAndReturn);
     if (c.hold) saveCallFaults().atFileFlush = holdTheSave;
     g_flushesBeforeTheHold = c.heldAtFlush;
     if (c.inChild) c.inChild();
@@ -504,7 +509,7 @@ class SavePolicy : public FilesTest {
         outcome.held = true;
         inspectHeld(c);
         if (c.signalWhileHeld != 0) ::kill(child, c.signalWhileHeld);
-        if (c.signalWhileHeld == 0 || c.ignored) {
+        if (c.signalWhileHeld == 0 || c.ignored || c.handlerReturns) {
           EXPECT_EQ(::write(goOn, "g", 1), 1);
         }
       } else if (outcome.error.empty() && byte == 'r') {
@@ -537,7 +542,7 @@ class SavePolicy : public FilesTest {
 
   void expectOutcome(const SaveCase& c, const SaveOutcome& outcome) {
     EXPECT_EQ(outcome.held, c.hold);
-    if (c.signalWhileHeld != 0 && !c.ignored) {
+    if (c.signalWhileHeld != 0 && !c.ignored && !c.handlerReturns) {
       EXPECT_EQ(outcome.killedBy, c.signalWhileHeld);
       EXPECT_EQ(outcome.consoleRan, c.consoleHandler) << "the signal went on to the handler before";
       EXPECT_EQ(outcome.error, "");
@@ -812,6 +817,22 @@ TEST_F(SavePolicy, EveryEndingSignalRemovesTheTemporaryFile) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     cases[i].label = labels[i].c_str();
     run(cases[i]);
+  }
+}
+
+// A signal the program handles without ending (a timer's SIGALRM, a
+// SIGUSR1 it counts) leaves the save whole: its files stay and it replaces
+// the file, with its backup.
+TEST_F(SavePolicy, ASignalWhoseHandlerReturnsLeavesTheSaveWhole) {
+  for (const int signalNumber : {SIGALRM, SIGUSR1}) {
+    SaveCase c{"a handler that returns", [] { putWithMode("zetra.ctl", 0644); }, Who::TestUser, true, signalNumber};
+    c.handlerReturns = true;
+    c.backup = Backup::KeepOld;
+    c.check = [] {
+      EXPECT_TRUE(get("zetra.ctl") == kNew);
+      EXPECT_TRUE(get("zetra.ctl.bak") == kOld);
+    };
+    run(c);
   }
 }
 
