@@ -45,9 +45,7 @@ void removeTemporaries() {
   }
 }
 
-bool isHandler(const struct sigaction& action) {
-  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
-}
+bool isHandler(const struct sigaction& action) { return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN; }
 
 // Whether the program ends once the handling of this signal returns: its
 // disposition is the default again and it is pending, or it is a fault of
