@@ -154,9 +154,11 @@ std::string fitted(std::string_view text, const KeywordRow& row) {
 // upper case, in the room the field already has: most lines of a file cost
 // no allocation.
 void keepLine(std::string& field, std::string_view line, const KeywordRow& row) {
-  field.assign(row.fit == Fit::AsRead ? line : line.substr(0, row.width));
-  for (char& c : field) c = upperAscii(c);
-  if (row.fit == Fit::ToWidth) field.resize(row.width, ' ');
+  const std::size_t kept = row.fit == Fit::AsRead ? line.size() : std::min(line.size(), row.width);
+  field.resize(row.fit == Fit::AsRead ? kept : row.width);
+  char* const out = field.data();
+  for (std::size_t at = 0; at < kept; ++at) out[at] = upperAscii(line[at]);
+  std::fill(out + kept, out + field.size(), ' ');
 }
 
 std::size_t indexOf(Keyword keyword) { return static_cast<std::size_t>(keyword); }
