@@ -333,7 +333,8 @@ TEST(TerminalConsoleTty, AFailedWriteEndsAsAHangUp) {
   EXPECT_EQ(pty.finish(std::chrono::seconds(4)), 128 + SIGHUP);
 }
 
-// Exit status: bit 0 output processing off while open, bit 1 back on after.
+// Exit status: bit 0 output processing off while open, bit 1 back as it
+// was after, bit 2 it was on before (as on a new pty).
 int outputProcessing() {
   termios before{};
   tcgetattr(0, &before);
@@ -343,13 +344,13 @@ int outputProcessing() {
   console.reset();
   termios after{};
   tcgetattr(0, &after);
-  return ((during.c_oflag & OPOST) == 0 ? 1 : 0) | ((after.c_oflag & OPOST) == (before.c_oflag & OPOST) ? 2 : 0);
+  return ((during.c_oflag & OPOST) == 0 ? 1 : 0) | ((after.c_oflag & OPOST) == (before.c_oflag & OPOST) ? 2 : 0) |
+         ((before.c_oflag & OPOST) != 0 ? 4 : 0);
 }
 
 TEST(TerminalConsoleTty, OutputProcessingIsOffWhileOpenAndRestoredAfter) {
   PtyTerminal pty(terminal(Repeat::Honoured), outputProcessing);
-  ASSERT_NE(pty.settings().c_oflag & OPOST, 0u) << "a new pty processes output";
-  EXPECT_EQ(pty.finish(), 3);
+  EXPECT_EQ(pty.finish(), 7);
 }
 
 }  // namespace
